@@ -1,0 +1,39 @@
+#pragma once
+// Key-value preferences over SQLite.
+//
+// - One table, one row per key, each row typed (int, float or text). A read of a missing
+//   key, or of a key stored with another type, returns the default and writes nothing.
+// - WAL journal; every write is its own committed transaction, so a write that returned
+//   survives a crash of the process. Save() checkpoints the journal into the main file.
+// - Keys and values are only ever bound as parameters, never spliced into SQL.
+// - The store opens lazily at <persistent data>/prefs.sqlite; tests call Open() with a
+//   file of their own. If the file cannot be opened or is corrupt, the store logs it and
+//   runs from memory for the session (the broken file is renamed aside, not deleted).
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace nf {
+
+class PlayerPrefs {
+public:
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    static void Save();
+
+    // Opens (or creates) the store at path, closing any store already open.
+    static bool Open(const std::filesystem::path& path);
+    static void Close();
+    static std::filesystem::path CurrentPath();
+};
+
+}  // namespace nf
