@@ -377,9 +377,10 @@ TEST(AnalysisDegenerate, SilenceGivesEmptyTracksAndBrokenSamplesAreIgnored) {
     tiny->channels = 1;
     tiny->sampleRate = kRate;
     tiny->samples = {0.9f, -0.9f, 0.5f, 0.0f, 0.2f};
-    {
+    for (float segment : {5.0f, 0.0f, -1.0f, NAN, INFINITY, 1e30f}) {
+        SCOPED_TRACE(segment);
         nf::BeatOnsetAnalyzer a;
-        a.Start(tiny, 5.0f);
+        a.Start(tiny, segment);
         ASSERT_TRUE(WaitDone(a));
         ASSERT_EQ(a.state(), nf::AnalysisState::Done) << a.error();
         const auto r = a.result();

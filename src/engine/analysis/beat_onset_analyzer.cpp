@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 #include <cmath>
 #include <utility>
 
@@ -250,9 +251,13 @@ void BeatOnsetAnalyzer::Launch(std::unique_ptr<detail::AnalysisSource> source, f
         error_.clear();
         result_.reset();
     }
-    worker_ = std::thread([this, src = std::move(source), segmentSeconds]() mutable {
-        Run(std::move(src), segmentSeconds);
-    });
+    try {
+        worker_ = std::thread([this, src = std::move(source), segmentSeconds]() mutable {
+            Run(std::move(src), segmentSeconds);
+        });
+    } catch (const std::system_error& e) {
+        Finish(AnalysisState::Failed, std::string("cannot start the analysis thread: ") + e.what());
+    }
 }
 
 void BeatOnsetAnalyzer::Publish(std::shared_ptr<const AnalysisResult> snapshot) {
@@ -310,8 +315,11 @@ void BeatOnsetAnalyzer::Run(std::unique_ptr<detail::AnalysisSource> source, floa
     if (!in || !onsetOut || !tempoOut) return Finish(AnalysisState::Failed, "out of memory");
 
     const double secondsPerFrame = 1.0 / double(rate);
-    const int64_t segmentFrames =
-        std::max<int64_t>(hop, int64_t(std::llround(double(std::max(segmentSeconds, 0.0f)) * rate)));
+    // The segment is a caller's number: NaN, negative or huge values must not
+    // reach the frame arithmetic. At most an hour, at least one hop.
+    const double segment =
+        std::isfinite(segmentSeconds) ? std::clamp(double(segmentSeconds), 0.0, 3600.0) : 0.0;
+    const int64_t segmentFrames = std::max<int64_t>(hop, int64_t(std::llround(segment * rate)));
     int64_t nextPublish = segmentFrames;
 
     std::vector<OnsetFeature> onsets;

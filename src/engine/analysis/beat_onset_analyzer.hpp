@@ -25,7 +25,12 @@
 // Failures never throw and never crash: empty audio, absurd channel counts or
 // sample rates, unreadable files, an overrun of the time limit and cancellation
 // all end with IsDone() true, a state other than Done and a message in error().
-// Silent audio is not a failure: it ends Done with both tracks empty.
+// Silent audio is not a failure: it ends Done with both tracks empty. A failed
+// or cancelled analysis leaves result() empty. The worker never logs and never
+// calls back: the caller logs error() on the main thread.
+//
+// Start, StartFile, Cancel and destruction belong to one thread (the main
+// thread); the getters may be called from any thread.
 #include <atomic>
 #include <cstdint>
 #include <memory>
