@@ -453,7 +453,11 @@ TEST_F(AnalysisWorker, StartingAgainReplacesTheRunningAnalysis) {
     nf::BeatOnsetAnalyzer a;
     a.Start(long_->pcm, 5.0f);
     const ClickTrack shortTrack = MakeClickTrack(150.0f, 10.0f, false);
-    a.Start(shortTrack.pcm, 5.0f);
+    {
+        // Samples held by some other owner (a clip's storage), dropped at once.
+        auto owner = std::make_shared<std::vector<float>>(shortTrack.pcm->samples);
+        a.Start(std::span<const float>(*owner), 2, kRate, owner, 5.0f);
+    }
     ASSERT_TRUE(WaitDone(a));
     ASSERT_EQ(a.state(), nf::AnalysisState::Done);
     EXPECT_NEAR(a.result()->analysedSeconds(), 10.0f, 0.01f);

@@ -145,31 +145,35 @@ namespace {
 
 class PcmSource final : public detail::AnalysisSource {
 public:
-    explicit PcmSource(std::shared_ptr<const PcmBuffer> pcm) : pcm_(std::move(pcm)) {}
+    PcmSource(std::span<const float> samples, int channels, int rate, std::shared_ptr<const void> owner)
+        : samples_(samples), channels_(channels), rate_(rate), owner_(std::move(owner)) {}
     bool Open(std::string* error) override {
-        if (!pcm_) {
+        if (!owner_) {
             *error = "no audio given";
             return false;
         }
-        if (pcm_->channels > 0 && pcm_->samples.size() % size_t(pcm_->channels) != 0) {
+        if (channels_ > 0 && samples_.size() % size_t(channels_) != 0) {
             *error = "audio sample count is not a whole number of frames";
             return false;
         }
         return true;
     }
-    int channels() const override { return pcm_->channels; }
-    int sampleRate() const override { return pcm_->sampleRate; }
+    int channels() const override { return channels_; }
+    int sampleRate() const override { return rate_; }
     int ReadMono(float* out, int frames) override {
-        const int64_t left = pcm_->frames() - pos_;
+        const int64_t left = int64_t(samples_.size() / size_t(channels_)) - pos_;
         const int n = int(std::min<int64_t>(frames, left));
         if (n <= 0) return 0;
-        MixDown(pcm_->samples.data() + size_t(pos_) * pcm_->channels, pcm_->channels, n, out);
+        MixDown(samples_.data() + size_t(pos_) * channels_, channels_, n, out);
         pos_ += n;
         return n;
     }
 
 private:
-    std::shared_ptr<const PcmBuffer> pcm_;
+    std::span<const float> samples_;
+    int channels_;
+    int rate_;
+    std::shared_ptr<const void> owner_;  // keeps samples_ alive
     int64_t pos_ = 0;
 };
 
@@ -211,7 +215,20 @@ BeatOnsetAnalyzer::BeatOnsetAnalyzer(AnalysisTuning tuning) : tuning_(std::move(
 BeatOnsetAnalyzer::~BeatOnsetAnalyzer() { CancelAndWait(); }
 
 void BeatOnsetAnalyzer::Start(std::shared_ptr<const PcmBuffer> pcm, float segmentSeconds) {
-    Launch(std::make_unique<PcmSource>(std::move(pcm)), segmentSeconds);
+    std::span<const float> samples;
+    int channels = 0, rate = 0;
+    if (pcm) {
+        samples = pcm->samples;
+        channels = pcm->channels;
+        rate = pcm->sampleRate;
+    }
+    Launch(std::make_unique<PcmSource>(samples, channels, rate, std::move(pcm)), segmentSeconds);
+}
+
+void BeatOnsetAnalyzer::Start(std::span<const float> interleaved, int channels, int sampleRate,
+                              std::shared_ptr<const void> owner, float segmentSeconds) {
+    Launch(std::make_unique<PcmSource>(interleaved, channels, sampleRate, std::move(owner)),
+           segmentSeconds);
 }
 
 void BeatOnsetAnalyzer::StartFile(std::string path, float segmentSeconds) {

@@ -155,6 +155,10 @@ public:
     // so the caller may drop its clip while the worker reads. segmentSeconds is
     // the publishing segment (see above); values below one hop are raised to it.
     void Start(std::shared_ptr<const PcmBuffer> pcm, float segmentSeconds);
+    // The same for samples held elsewhere (a clip's own storage): `owner` keeps
+    // `interleaved` alive until the worker is done with it; no copy is made.
+    void Start(std::span<const float> interleaved, int channels, int sampleRate,
+               std::shared_ptr<const void> owner, float segmentSeconds);
     // Decodes the file on the worker as it analyses (one read of the file).
     void StartFile(std::string path, float segmentSeconds);
 
