@@ -147,6 +147,7 @@ void BM_SinglePassFromMp3(benchmark::State& state) {
     Fixture& song = Song();
     if (!song.error.empty()) return state.SkipWithError(song.error.c_str());
     size_t onsets = 0, beats = 0;
+    float firstBpm = 0.0f;
     for (auto _ : state) {
         nf::BeatOnsetAnalyzer analyzer;
         analyzer.StartFile(song.mp3.string(), 5.0f);
@@ -155,8 +156,10 @@ void BM_SinglePassFromMp3(benchmark::State& state) {
             return state.SkipWithError(analyzer.error().c_str());
         onsets = analyzer.result()->onsets().size();
         beats = analyzer.result()->beats().size();
+        firstBpm = analyzer.result()->FirstBeatBpm().value_or(0.0f);
     }
     SetCounters(state, onsets, beats);
+    state.counters["first_bpm"] = firstBpm;  // the song is at 128
 }
 BENCHMARK(BM_SinglePassFromMp3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
