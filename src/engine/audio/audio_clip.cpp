@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -59,6 +60,26 @@ bool HasExactFrameCount(int format) {
     return major != SF_FORMAT_OGG && major != SF_FORMAT_MPEG;
 }
 
+// libsndfile shortens a WAV whose data chunk runs past the end of the file and notes it in
+// its log as "data : <declared> (should be <present>)". Streamed files carry 0 or
+// 0xFFFFFFFF as the declared size; those are not cut short.
+bool DataChunkCutShort(SNDFILE* sf) {
+    char log[8192] = {};
+    sf_command(sf, SFC_GET_LOG_INFO, log, sizeof log);
+    std::string_view text(log);
+    size_t at = 0;
+    while ((at = text.find("data : ", at)) != std::string_view::npos) {
+        if (at == 0 || text[at - 1] == '\n') {
+            unsigned long long declared = 0, present = 0;
+            if (std::sscanf(log + at, "data : %llu (should be %llu)", &declared, &present) == 2 &&
+                declared != 0 && declared != 0xFFFFFFFFull && present < declared)
+                return true;
+        }
+        at += 7;
+    }
+    return false;
+}
+
 std::shared_ptr<AudioClip> DecodeOpened(SNDFILE* sf, SF_INFO info, const std::string& name,
                                         const std::function<std::shared_ptr<AudioClip>(
                                             int, int, std::vector<float>)>& make) {
@@ -68,6 +89,10 @@ std::shared_ptr<AudioClip> DecodeOpened(SNDFILE* sf, SF_INFO info, const std::st
     }
     if (info.samplerate < 1 || info.samplerate > 768000) {
         LogLoadError(name, "unsupported sample rate " + std::to_string(info.samplerate));
+        return nullptr;
+    }
+    if (DataChunkCutShort(sf)) {
+        LogLoadError(name, "truncated data");
         return nullptr;
     }
     const sf_count_t ch = info.channels;
