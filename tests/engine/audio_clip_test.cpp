@@ -125,8 +125,12 @@ TEST(AudioClipDecode, BrokenFilesAreLoadErrors) {
     const fs::path dir = TempDir("broken");
     ASSERT_TRUE(WriteTone(dir / "good.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16));
     ASSERT_TRUE(WriteTone(dir / "good.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    ASSERT_TRUE(WriteTone(dir / "good.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+    ASSERT_TRUE(WriteTone(dir / "good.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III));
     const auto wav = ReadAll(dir / "good.wav");
     const auto flac = ReadAll(dir / "good.flac");
+    const auto ogg = ReadAll(dir / "good.ogg");
+    const auto mp3 = ReadAll(dir / "good.mp3");
 
     auto cut = [](const std::vector<uint8_t>& b, size_t n) {
         return std::vector<uint8_t>(b.begin(), b.begin() + std::ptrdiff_t(std::min(n, b.size())));
@@ -147,6 +151,8 @@ TEST(AudioClipDecode, BrokenFilesAreLoadErrors) {
         {"wav_half", cut(wav, wav.size() / 2)},
         {"flac_half", cut(flac, flac.size() / 2)},
         {"flac_header_only", cut(flac, 60)},
+        {"ogg_half", cut(ogg, ogg.size() / 2)},
+        {"mp3_half", cut(mp3, mp3.size() / 2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

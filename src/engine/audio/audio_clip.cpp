@@ -65,7 +65,8 @@ bool HasExactFrameCount(int format) {
 // 0xFFFFFFFF as the declared size; those are not cut short.
 bool DataChunkCutShort(SNDFILE* sf) {
     char log[8192] = {};
-    sf_command(sf, SFC_GET_LOG_INFO, log, sizeof log);
+    sf_command(sf, SFC_GET_LOG_INFO, log, sizeof log - 1);
+    log[sizeof log - 1] = 0;
     std::string_view text(log);
     size_t at = 0;
     while ((at = text.find("data : ", at)) != std::string_view::npos) {
@@ -119,7 +120,12 @@ std::shared_ptr<AudioClip> DecodeOpened(SNDFILE* sf, SF_INFO info, const std::st
         LogLoadError(name, "no audio data");
         return nullptr;
     }
-    if (HasExactFrameCount(info.format) && info.frames > 0 && frames < info.frames) {
+    // An MP3's count comes from its Xing/LAME header (or the bitrate); decoding well short
+    // of it means the file was cut.
+    const bool mpegCut = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG &&
+                         info.frames > 0 && double(frames) < 0.9 * double(info.frames);
+    if (mpegCut ||
+        (HasExactFrameCount(info.format) && info.frames > 0 && frames < info.frames)) {
         LogLoadError(name, "truncated data (" + std::to_string(frames) + " of " +
                                std::to_string(info.frames) + " frames)");
         return nullptr;
