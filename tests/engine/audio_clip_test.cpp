@@ -15,6 +15,12 @@
 namespace fs = std::filesystem;
 using nf::AudioClip;
 
+#if defined(__SANITIZE_ADDRESS__)
+// libsndfile 1.2.0 does not free its Vorbis header state when it refuses a cut-short OGG
+// file (a few KB per refused file, inside libsndfile). Our own code must stay leak-free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
+#endif
+
 namespace {
 
 constexpr int kRate = 44100;
