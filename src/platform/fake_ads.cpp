@@ -142,6 +142,11 @@ void FakeAdSdk::SetScript(AdFormat format, FakeAdScript script) {
     scripts_[format] = std::move(script);
 }
 
+void FakeAdSdk::SetUnitScript(const std::string& unitId, FakeAdScript script) {
+    std::lock_guard lock(mutex_);
+    unitScripts_[unitId] = std::move(script);
+}
+
 FakeAdScript FakeAdSdk::Script(AdFormat format) const {
     std::lock_guard lock(mutex_);
     auto it = scripts_.find(format);
@@ -227,8 +232,12 @@ AdId FakeAdSdk::Load(AdFormat format, const std::string& unitId, AdEvents events
     {
         std::lock_guard lock(mutex_);
         id = nextId_++;
-        auto it = scripts_.find(format);
-        script = it == scripts_.end() ? FakeAdScript{} : it->second;
+        if (auto u = unitScripts_.find(unitId); u != unitScripts_.end()) {
+            script = u->second;
+        } else {
+            auto it = scripts_.find(format);
+            script = it == scripts_.end() ? FakeAdScript{} : it->second;
+        }
         ads_[id] = Ad{format, unitId, std::move(events), script};
         record("load", format, unitId, id);
     }
@@ -346,6 +355,17 @@ void FakeAdSdk::scheduleOutcome(AdId id, ShowOutcome outcome, double delay) {
 void FakeAdSdk::Finish(AdId id, ShowOutcome outcome) {
     if (!IsShowing(id)) return;
     scheduleOutcome(id, outcome, 0);
+    Pump();
+}
+
+void FakeAdSdk::Click(AdId id) {
+    {
+        std::lock_guard lock(mutex_);
+        auto it = ads_.find(id);
+        if (it == ads_.end() || !(it->second.state == State::Showing || it->second.visible)) return;
+        record("click", it->second.format, it->second.unitId, id);
+    }
+    queue_.Schedule(0, [this, id] { deliver(id, nullptr, [](const AdEvents& e) { if (e.clicked) e.clicked(); }); });
     Pump();
 }
 
@@ -550,6 +570,17 @@ void FakeFallbackNetwork::scheduleOutcome(const std::string& placementId, ShowOu
                 break;
         }
     });
+}
+
+void FakeFallbackNetwork::Click(const std::string& placementId) {
+    {
+        std::lock_guard lock(mutex_);
+        calls_.push_back("click " + placementId);
+    }
+    queue_.Schedule(0, [this, placementId] {
+        post([placementId](const FallbackListener& l) { if (l.clicked) l.clicked(placementId); });
+    });
+    Pump();
 }
 
 void FakeFallbackNetwork::Finish(const std::string& placementId, ShowOutcome outcome) {

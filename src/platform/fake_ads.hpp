@@ -89,6 +89,8 @@ public:
 
     // Scripting (the script in force at Load time is the one that advert keeps).
     void SetScript(AdFormat format, FakeAdScript script);
+    // A script for one unit id, ahead of its format's script.
+    void SetUnitScript(const std::string& unitId, FakeAdScript script);
     FakeAdScript Script(AdFormat format) const;
     void SetInitLatency(double seconds);
     void SetEventThread(EventThread thread) { queue_.SetThread(thread); }
@@ -100,10 +102,12 @@ public:
     void InstallFrameHook();
     // Ends a held show as `outcome` would have.
     void Finish(AdId id, ShowOutcome outcome);
+    // The player taps a showing advert (or a visible banner).
+    void Click(AdId id);
 
     // Records.
     struct Call {
-        std::string what;   // "initialize", "load", "show", "hide", "destroy", "volume"
+        std::string what;   // "initialize", "load", "show", "hide", "click", "destroy", "volume"
         AdFormat format;
         std::string unitId;
         AdId id;
@@ -149,6 +153,7 @@ private:
     std::string name_;
     mutable std::mutex mutex_;
     std::map<AdFormat, FakeAdScript> scripts_;
+    std::map<std::string, FakeAdScript> unitScripts_;
     std::map<AdId, Ad> ads_;
     std::vector<Call> calls_;
     AdId nextId_ = 1;
@@ -182,8 +187,9 @@ public:
     void WaitForWorker() { queue_.WaitIdle(); }
     void InstallFrameHook();
     void Finish(const std::string& placementId, ShowOutcome outcome);
+    void Click(const std::string& placementId);
 
-    std::vector<std::string> Calls() const;   // "initialize <gameId> test|live", "load <p>", "show <p>"
+    std::vector<std::string> Calls() const;   // "initialize <gameId> test|live", "load <p>", "show <p>", "click <p>"
     bool IsReady(const std::string& placementId) const;
     std::string GameId() const;
     bool TestMode() const;

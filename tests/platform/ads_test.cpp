@@ -174,6 +174,14 @@ TEST_F(FakeAdsTest, NoFillReportsTheLoadErrorAndCannotShow) {
     EXPECT_FALSE(sdk.Show(id));
     frame();
     EXPECT_EQ(t.events.size(), 1u);
+
+    // A unit's own script wins over its format's.
+    sdk.SetUnitScript("unit-filled", FakeAdScript{});
+    Trace filled;
+    AdId other = sdk.Load(AdFormat::Rewarded, "unit-filled", filled.callbacks());
+    frame();
+    EXPECT_EQ(filled.joined(), "loaded");
+    EXPECT_TRUE(sdk.IsLoaded(other));
 }
 
 TEST_F(FakeAdsTest, BannerShowsHidesReportsItsSizeAndPaysOnce) {
@@ -224,9 +232,13 @@ TEST_F(FakeAdsTest, HeldShowEndsWhenThePersonDecides) {
     now = 100;
     frame();
     EXPECT_EQ(t.joined(), "loaded,presented,impression");
+    sdk.Click(id);
     sdk.Finish(id, ShowOutcome::CloseOnly);
     frame();
-    EXPECT_EQ(t.joined(), "loaded,presented,impression,closed");
+    EXPECT_EQ(t.joined(), "loaded,presented,impression,clicked,closed");
+    sdk.Click(id);  // closed: nothing to tap
+    frame();
+    EXPECT_EQ(t.events.back(), "closed");
 }
 
 TEST_F(FakeAdsTest, InitialisationCompletesThroughTheDispatcher) {
@@ -259,6 +271,7 @@ protected:
             note("complete:" + p + ":" + std::string(CompletionName(c)));
         };
         listener.showFailed = [this](const std::string& p, const std::string& m) { note("failed:" + p + ":" + m); };
+        listener.clicked = [this](const std::string& p) { note("click:" + p); };
     }
     void note(std::string s) {
         if (std::this_thread::get_id() != main) ++offMain;
@@ -339,6 +352,16 @@ TEST_F(FakeFallbackTest, NotReadyNoFillAndFailedInitialisation) {
     now = 3;
     frame();
     EXPECT_EQ(take(), "failedToLoad:video:No fill");
+
+    FakePlacementScript held;
+    held.outcome = ShowOutcome::Hold;
+    net.SetScript("video", held);
+    net.Load("video");
+    net.Show("video");
+    net.Click("video");
+    net.Finish("video", ShowOutcome::CloseOnly);
+    frame();
+    EXPECT_EQ(take(), "loaded:video,start:video,click:video,complete:video:SKIPPED");
 
     FakeFallbackNetwork broken{dispatcher};
     broken.SetInitResult(false, "bad game id");
