@@ -98,3 +98,31 @@ TEST(DrawList, SpriteQuadSitsOnItsPivot) {
 
 }  // namespace
 }  // namespace nf::render
+
+#include "engine/render/backend.hpp"
+
+namespace nf::render {
+namespace {
+
+TEST(HeadlessBackend, AnswersSizesAndKeepsTheSortedFrame) {
+    HeadlessBackend b({540, 960});
+    TextureId t = b.CreateTexture(Image::Filled(64, 16, {255, 255, 255, 255}));
+    TextureId broken = b.CreateTexture(Image{});
+    EXPECT_EQ(b.TextureSize(t), glm::ivec2(64, 16));
+    EXPECT_EQ(b.TextureSize(broken), glm::ivec2(32, 32)) << "placeholder size, as the SDL backend";
+    EXPECT_EQ(b.TextureSize(999), glm::ivec2(0, 0));
+    EXPECT_EQ(b.LoadFont("a.ttf"), b.LoadFont("a.ttf"));
+    EXPECT_NE(b.LoadFont("a.ttf"), kDefaultFont);
+    EXPECT_FLOAT_EQ(b.Text().Measure(kDefaultFont, 20, false, false, "abc").width, 30.0f);
+
+    DrawList list;
+    list.Add(SolidRect{{0, 0, 1, 1}, {1, 0, 0, 1}}, {0, 3});
+    list.Add(SolidRect{{0, 0, 1, 1}, {0, 1, 0, 1}}, {0, -1});
+    b.BeginFrame();
+    b.Draw(list);
+    ASSERT_EQ(b.lastFrame().size(), 2u);
+    EXPECT_EQ(std::get<SolidRect>(b.lastFrame()[0].payload).color.g, 1.0f);
+}
+
+}  // namespace
+}  // namespace nf::render

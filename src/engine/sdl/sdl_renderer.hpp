@@ -15,6 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/render/backend.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/image.hpp"
 #include "engine/render/text_layout.hpp"
@@ -25,7 +26,7 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace nf {
 
-class SdlRenderer : public render::TextMeasurer {
+class SdlRenderer : public render::RenderBackend, public render::TextMeasurer {
 public:
     // renderer is not owned and must outlive this object. Needs render-target support (the
     // software renderer and every accelerated one have it). Returns null and sets *error
@@ -41,22 +42,24 @@ public:
 
     // --- textures -----------------------------------------------------------------------
     // Uploads pixels; an empty image gives the placeholder. Never returns kNoTexture.
-    render::TextureId CreateTexture(const render::Image& image);
+    render::TextureId CreateTexture(const render::Image& image) override;
     // Decodes PNG/SVG bytes; a corrupt image logs and gives the placeholder.
     render::TextureId LoadTexture(std::span<const std::uint8_t> bytes, std::string_view name);
     render::TextureId LoadTextureFile(const std::string& path);
     // Replaces a texture's pixels (size may change). False for an unknown id.
-    bool UpdateTexture(render::TextureId id, const render::Image& image);
-    void DestroyTexture(render::TextureId id);
+    bool UpdateTexture(render::TextureId id, const render::Image& image) override;
+    void DestroyTexture(render::TextureId id) override;
     bool HasTexture(render::TextureId id) const;
     // Size in pixels; {0, 0} for an unknown id.
-    glm::ivec2 TextureSize(render::TextureId id) const;
+    glm::ivec2 TextureSize(render::TextureId id) const override;
 
     // --- fonts ----------------------------------------------------------------------------
     // Font 0 (render::kDefaultFont) is content/fonts/DejaVuSans.ttf. A font that cannot be
     // opened logs "Font '<path>' could not be loaded: <reason>" once; its text is measured with
     // a fixed advance and not drawn.
-    render::FontId LoadFont(const std::string& path);
+    render::FontId LoadFont(const std::string& path) override;
+    render::TextMeasurer& Text() override { return *this; }
+    glm::ivec2 ScreenSize() const override { return {gameWidth_, gameHeight_}; }
     void SetDefaultFontPath(const std::string& path);
 
     render::TextMetrics Measure(render::FontId font, int size, bool bold, bool italic,
@@ -65,9 +68,9 @@ public:
 
     // --- frames ---------------------------------------------------------------------------
     // Clears the game target. Call once per frame before Draw.
-    void BeginFrame(render::Color clear = {0, 0, 0, 1});
+    void BeginFrame(render::Color clear = {0, 0, 0, 1}) override;
     // Sorts the list (stably) and draws it into the game target.
-    void Draw(render::DrawList& list);
+    void Draw(render::DrawList& list) override;
     // Copies the game target into the current window back buffer inside dest (window pixels,
     // top-left origin); black bars around it. Does not present.
     void CopyToWindow(int destX, int destY, int destW, int destH);
