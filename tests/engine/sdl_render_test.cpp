@@ -216,3 +216,21 @@ TEST_F(SdlWindowFixture, RealFontMeasuresWiderTextWider) {
 
 }  // namespace
 }  // namespace nf
+
+namespace nf {
+namespace {
+
+TEST(SdlWindowCreate, NoDisplayGivesAClearErrorNotACrash) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    std::string error;
+    auto window = SdlWindow::Create({}, &error);
+    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(window, nullptr);
+    EXPECT_NE(error.find("Could not open a display"), std::string::npos) << error;
+    EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace nf

@@ -141,6 +141,7 @@ void SdlRenderer::SetDefaultFontPath(const std::string& path) {
     f.path = path;
     for (auto& [key, t] : textCache_) SDL_DestroyTexture(t.texture);
     textCache_.clear();
+    layoutCache_.clear();
 }
 
 TTF_Font* SdlRenderer::FontFor(render::FontId font, int size, bool bold, bool italic) {
@@ -215,6 +216,10 @@ void SdlRenderer::BeginFrame(render::Color clear) {
         } else {
             ++it;
         }
+    }
+    for (auto it = layoutCache_.begin(); it != layoutCache_.end();) {
+        if (frame_ - it->second.lastFrame > kTextCacheFrames) it = layoutCache_.erase(it);
+        else ++it;
     }
     SDL_SetRenderTarget(renderer_, target_);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -339,7 +344,27 @@ void SdlRenderer::DrawCommand(const render::DrawCommand& cmd) {
 }
 
 void SdlRenderer::DrawText(const render::TextRun& run) {
-    render::TextLayout layout = render::LayoutText(*this, run.text, run.rect, run.style);
+    const render::TextStyle& st = run.style;
+    // Laid out at the origin and moved into place, so a moving label reuses its layout.
+    std::string key;
+    key.reserve(run.text.size() + 96);
+    for (float v : {run.rect.w, run.rect.h, st.color.r, st.color.g, st.color.b, st.color.a,
+                    st.lineSpacing}) {
+        key += std::to_string(v);
+        key += ',';
+    }
+    for (int v : {static_cast<int>(st.font), st.size, static_cast<int>(st.align), st.wrap ? 1 : 0, st.bestFit ? 1 : 0,
+                  st.minSize, st.maxSize, st.richText ? 1 : 0}) {
+        key += std::to_string(v);
+        key += ',';
+    }
+    key += run.text;
+    auto cached = layoutCache_.find(key);
+    if (cached == layoutCache_.end()) {
+        cached = layoutCache_.emplace(key, CachedLayout{render::LayoutText(*this, run.text, {0, 0, run.rect.w, run.rect.h}, st), frame_}).first;
+    }
+    cached->second.lastFrame = frame_;
+    const render::TextLayout& layout = cached->second.layout;
     const float H = static_cast<float>(gameHeight_);
     for (const render::LaidOutPiece& p : layout.pieces) {
         if (p.text.empty()) continue;
@@ -348,7 +373,7 @@ void SdlRenderer::DrawText(const render::TextRun& run) {
         SDL_Color c = ToSdl(p.color);
         SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t->texture, c.a);
-        SDL_FRect dst{p.x, H - p.top, static_cast<float>(t->w), static_cast<float>(t->h)};
+        SDL_FRect dst{run.rect.x + p.x, H - (run.rect.y + p.top), static_cast<float>(t->w), static_cast<float>(t->h)};
         SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
     }
 }

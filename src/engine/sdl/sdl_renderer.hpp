@@ -117,6 +117,11 @@ private:
     std::unordered_map<render::FontId, Font> fonts_;
     render::FontId nextFont_ = 1;
     std::unordered_map<std::string, TextTex> textCache_;
+    struct CachedLayout {
+        render::TextLayout layout;
+        std::uint64_t lastFrame = 0;
+    };
+    std::unordered_map<std::string, CachedLayout> layoutCache_;  // labels rarely change between frames
     std::uint64_t frame_ = 0;
     render::FixedAdvanceMeasurer fallbackMeasure_{0.5f, 1.2f};
     bool ttfReady_ = false;

@@ -20,8 +20,7 @@ double SdlWindow::Now() {
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::string* error) {
     auto fail = [&](std::string text) -> std::unique_ptr<SdlWindow> {
-        if (error) *error = text;
-        Debug::LogError(text);
+        if (error) *error = text;  // the caller prints it once and exits
         return nullptr;
     };
     if (options.gameWidth <= 0 || options.gameHeight <= 0) return fail("Window: the game area size must be positive");
