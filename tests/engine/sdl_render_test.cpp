@@ -79,6 +79,29 @@ TEST(SdlImageCodec, CorruptOrMissingImageGivesThePlaceholder) {
     EXPECT_TRUE(log.contains("Image '/nonexistent/nowhere.png' could not be loaded"));
 }
 
+TEST(SdlImageCodec, HugeDeclaredSizesAreRefusedBeforeDecoding) {
+    // A PNG header claiming 100000 x 100000 pixels (the rest of the file is missing).
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                     0x00, 0x01, 0x86, 0xA0, 0x00, 0x01, 0x86, 0xA0, 8, 6, 0, 0, 0};
+    auto text = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+    const std::vector<std::uint8_t> cases[] = {
+        png,
+        text("<svg xmlns='http://www.w3.org/2000/svg' width='100000' height='10'><rect width='5' height='5'/></svg>"),
+        text("<svg xmlns='http://www.w3.org/2000/svg' width=\"100in\" height=\"1in\"></svg>"),
+        text("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 20000 20000'></svg>"),
+    };
+    for (const auto& bytes : cases) {
+        std::string error;
+        EXPECT_FALSE(DecodeImage(bytes, &error).has_value());
+        EXPECT_NE(error.find("exceeds the limit"), std::string::npos) << error;
+    }
+    // An ordinary SVG with units and a view box still loads.
+    auto ok = DecodeImage(text("<svg xmlns='http://www.w3.org/2000/svg' width='16px' height='8px' viewBox='0 0 16 8'>"
+                               "<rect width='16' height='8' fill='#00ff00'/></svg>"));
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_EQ(ok->width, 16);
+}
+
 // --- a real renderer: Xvfb, or SDL's dummy video driver with the software renderer ----------
 
 class SdlWindowFixture : public ::testing::Test {
@@ -128,6 +151,10 @@ TEST_F(SdlWindowFixture, DrawsSortedSpritesRichTextAndFillThenScreenshots) {
     bar.color = {1, 1, 0, 1};
     bar.fill = {render::FillMethod::Horizontal, render::FillOrigin::Left, 0.5f};
     list.Add(bar);
+    render::FilledImage dial = bar;  // clockwise from the bottom, half way: the left half
+    dial.corners = render::QuadFromRect({350, 100, 100, 100});
+    dial.fill = {render::FillMethod::Radial360, render::FillOrigin::Bottom, 0.5f, true};
+    list.Add(dial);
 
     r.BeginFrame({0, 0, 0, 1});
     r.Draw(list);
@@ -149,6 +176,8 @@ TEST_F(SdlWindowFixture, DrawsSortedSpritesRichTextAndFillThenScreenshots) {
     EXPECT_TRUE(Near(AtGame(*img, 50, 50), 0, 0, 0)) << "background";
     EXPECT_TRUE(Near(AtGame(*img, 150, 125), 255, 255, 0)) << "filled half";
     EXPECT_TRUE(Near(AtGame(*img, 250, 125), 0, 0, 0)) << "unfilled half";
+    EXPECT_TRUE(Near(AtGame(*img, 370, 180), 255, 255, 0)) << "radial: left half filled";
+    EXPECT_TRUE(Near(AtGame(*img, 430, 180), 0, 0, 0)) << "radial: right half empty";
 
     // The label: red glyph pixels left of the centre, green ones right of it, none swapped.
     int redLeft = 0, greenRight = 0, wrong = 0;

@@ -3,7 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/log.hpp"
 #include "engine/store/files.hpp"
@@ -86,6 +91,101 @@ int SinkClose(SDL_RWops* ctx) {
     return 0;
 }
 
+std::uint32_t Be32(const std::uint8_t* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+std::uint32_t Le16(const std::uint8_t* p) { return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8); }
+
+// Pixels per SVG length unit, rounded up (the rasteriser's 96 dpi).
+double SvgUnitScale(std::string_view unit) {
+    if (unit.empty() || unit == "px") return 1.0;
+    if (unit == "pt") return 1.34;
+    if (unit == "pc") return 16.0;
+    if (unit == "mm") return 3.78;
+    if (unit == "cm") return 37.8;
+    if (unit == "in") return 96.0;
+    if (unit == "em" || unit == "ex") return 16.0;
+    return 0.0;  // % and the unknown ones: relative, no size of their own
+}
+
+// The largest length the root <svg> element declares (width, height or a viewBox extent).
+double SvgDeclaredSide(std::string_view text) {
+    size_t start = text.find("<svg");
+    if (start == std::string_view::npos) return 0.0;
+    size_t end = text.find('>', start);
+    std::string_view tag = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    double largest = 0.0;
+    auto numbersAfter = [&](std::string_view attr, bool allNumbers) {
+        size_t at = 0;
+        while ((at = tag.find(attr, at)) != std::string_view::npos) {
+            bool boundary = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' || tag[at - 1] == '\r');
+            at += attr.size();
+            if (!boundary) continue;
+            size_t q = tag.find_first_of("\"'", at);
+            if (q == std::string_view::npos) return;
+            size_t close = tag.find(tag[q], q + 1);
+            if (close == std::string_view::npos) return;
+            std::string value(tag.substr(q + 1, close - q - 1));
+            const char* c = value.c_str();
+            while (*c) {
+                char* next = nullptr;
+                double v = std::strtod(c, &next);
+                if (next == c) {
+                    ++c;
+                    continue;
+                }
+                std::string_view rest(next);
+                size_t unitLen = 0;
+                while (unitLen < rest.size() && std::isalpha(static_cast<unsigned char>(rest[unitLen]))) ++unitLen;
+                double scale = allNumbers ? 1.0 : SvgUnitScale(rest.substr(0, unitLen));
+                largest = std::max(largest, std::fabs(v) * scale);
+                c = next + unitLen;
+                if (!allNumbers) break;
+            }
+        }
+    };
+    numbersAfter("width=", false);
+    numbersAfter("height=", false);
+    numbersAfter("viewBox=", true);
+    return largest;
+}
+
+// Width and height a file's header declares, for the formats whose header says it plainly.
+// Lets a hostile header be refused before the decoder allocates for it.
+std::optional<std::pair<double, double>> DeclaredSize(std::span<const std::uint8_t> b) {
+    const std::uint8_t pngSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() >= 24 && std::memcmp(b.data(), pngSig, 8) == 0 && std::memcmp(b.data() + 12, "IHDR", 4) == 0)
+        return std::pair<double, double>{Be32(b.data() + 16), Be32(b.data() + 20)};
+    if (b.size() >= 10 && (std::memcmp(b.data(), "GIF87a", 6) == 0 || std::memcmp(b.data(), "GIF89a", 6) == 0))
+        return std::pair<double, double>{Le16(b.data() + 6), Le16(b.data() + 8)};
+    if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
+        auto le32 = [&](size_t o) {
+            return static_cast<std::int32_t>(Le16(b.data() + o) | (Le16(b.data() + o + 2) << 16));
+        };
+        return std::pair<double, double>{std::fabs(double(le32(18))), std::fabs(double(le32(22)))};
+    }
+    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+        // JPEG: walk the markers to the first start-of-frame.
+        size_t i = 2;
+        while (i + 9 < b.size()) {
+            if (b[i] != 0xFF) return std::nullopt;
+            std::uint8_t m = b[i + 1];
+            size_t len = (size_t(b[i + 2]) << 8) | b[i + 3];
+            bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+            if (sof) return std::pair<double, double>{double((b[i + 7] << 8) | b[i + 8]), double((b[i + 5] << 8) | b[i + 6])};
+            if (len < 2) return std::nullopt;
+            i += 2 + len;
+        }
+        return std::nullopt;
+    }
+    std::string_view text(reinterpret_cast<const char*>(b.data()), std::min<size_t>(b.size(), 4096));
+    if (text.find("<svg") != std::string_view::npos) {
+        double side = SvgDeclaredSide(text);
+        return std::pair<double, double>{side, side};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<render::Image> DecodeImage(std::span<const std::uint8_t> bytes, std::string* error) {
@@ -96,6 +196,14 @@ std::optional<render::Image> DecodeImage(std::span<const std::uint8_t> bytes, st
     if (bytes.size() > kMaxImageFileBytes) {
         SetError(error, "file of " + std::to_string(bytes.size()) + " bytes is too large");
         return std::nullopt;
+    }
+    if (auto declared = DeclaredSize(bytes)) {
+        if (declared->first > kMaxImageSide || declared->second > kMaxImageSide) {
+            SetError(error, "declared size " + std::to_string(static_cast<long long>(declared->first)) + "x" +
+                                std::to_string(static_cast<long long>(declared->second)) + " exceeds the limit of " +
+                                std::to_string(kMaxImageSide) + " pixels");
+            return std::nullopt;
+        }
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
