@@ -72,6 +72,22 @@ TEST_F(LayoutFixture, BestFitPicksTheLargestSizeThatFits) {
     EXPECT_FALSE(tiny.fits);
 }
 
+TEST_F(LayoutFixture, SizeTagsMakeTallerLinesAndScaleWithBestFit) {
+    TextLayout l = LayoutText(measure, "a<size=40>B</size>", {0, 0, 200, 100}, style);
+    ASSERT_EQ(l.pieces.size(), 2u);
+    EXPECT_EQ(l.pieces[1].size, 40);
+    EXPECT_FLOAT_EQ(l.height, 40.0f);
+    EXPECT_FLOAT_EQ(l.pieces[0].top, 100.0f - 20.0f) << "small text sits on the line's bottom";
+    style.bestFit = true;
+    style.minSize = 5;
+    style.maxSize = 20;
+    style.wrap = false;
+    // Base 20 with a tag of 40: at base 10 the tag becomes 20 px and both fit in 20 px of height.
+    TextLayout fit = LayoutText(measure, "a<size=40>B</size>", {0, 0, 200, 20}, style);
+    EXPECT_EQ(fit.size, 10);
+    EXPECT_TRUE(fit.fits);
+}
+
 TEST_F(LayoutFixture, MeasuresCodePointsNotBytes) {
     EXPECT_FLOAT_EQ(measure.Measure(kDefaultFont, 20, false, false, "\xC3\xA9t\xC3\xA9").width, 30.0f);  // "été"
 }

@@ -121,7 +121,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        SDL_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     std::unique_ptr<SdlWindow> window;
 };
@@ -200,6 +200,8 @@ TEST_F(SdlWindowFixture, ClipRectLimitsDrawing) {
     SdlRenderer& r = window->renderer();
     render::DrawList list;
     list.Add(render::SolidRect{{0, 0, 540, 960}, {0, 1, 0, 1}}, {}, render::Rect{0, 0, 270, 960});
+    // A clip of nothing (an empty scroll view) hides everything rather than nothing.
+    list.Add(render::SolidRect{{0, 0, 540, 960}, {1, 0, 0, 1}}, {0, 1}, render::Rect{100, 100, 0, 50});
     r.BeginFrame();
     r.Draw(list);
     auto img = r.ReadPixels();
