@@ -267,7 +267,10 @@ TEST(WebHttp, MethodsBodiesAndHeadersReachTheServer) {
     for (auto& c : cases) sent.push_back(WebRequests::Send(withCase(c.request, c.name)));
     WebRequest form = PostForm(server.url("/echo"), {{"name", "a b"}, {"mail", "x@y.z"}}, {{"X-Case", "form"}});
     sent.push_back(form);
-    for (const auto& r : sent) EXPECT_FALSE(r.isDone());  // nothing completes inside Send
+    for (const auto& r : sent) {
+        EXPECT_FALSE(r.isDone());  // nothing completes inside Send
+        EXPECT_FLOAT_EQ(r.progress(), 0.0f);
+    }
 
     ASSERT_TRUE(pumpUntilDone(sent));
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -478,6 +481,11 @@ TEST(WebCallbacks, RunOnceInTheFrameTheOutcomeArrives) {
     int late = 0;
     first.onDone([&](const WebRequest&) { ++late; });
     EXPECT_EQ(late, 1);
+    // Requests belong to the main thread; one made elsewhere is refused, not raced.
+    WebRequest offThread;
+    std::thread([&] { offThread = Get(server.url("/echo")); }).join();
+    EXPECT_EQ(offThread.error(), WebError::BadRequest);
+    EXPECT_TRUE(log.contains("Web: request made off the main thread, refused"));
     // An empty handle answers safely.
     WebRequest none;
     EXPECT_TRUE(none.isDone());

@@ -130,8 +130,7 @@ std::string fixedDigits(double v, int frac, bool halfEven = false) {
         if (i < 0) digits.insert(digits.begin(), '1');
     }
     size_t intLen = digits.size() - static_cast<size_t>(frac);
-    std::string out = digits.substr(0, intLen);
-    if (out.empty()) out = "0";
+    std::string out = intLen == 0 ? std::string(1, '0') : digits.substr(0, intLen);
     if (frac > 0) {
         out.push_back('.');
         out.append(digits, intLen, std::string::npos);
@@ -227,7 +226,10 @@ bool standardFormat(const FormatArg& a, std::string_view spec, std::string& out)
             int p = precision < 0 ? 2 : precision;
             if (a.kind() == FormatArg::Kind::Int) {
                 std::string s = absDecimal(a.asInt());
-                if (p > 0) s += "." + std::string(static_cast<size_t>(p), '0');
+                if (p > 0) {
+                    s.push_back('.');
+                    s.append(static_cast<size_t>(p), '0');
+                }
                 out = signed_(a.asInt() < 0, s);
             } else {
                 out = signed_(std::signbit(v), fixedDigits(v, p));
@@ -374,7 +376,10 @@ std::string customFormat(const FormatArg& a, std::string_view spec) {
             digits = absDecimal(a.asInt());
         else
             digits = std::to_string(a.asUInt());
-        if (fracPlaces > 0) digits += "." + std::string(static_cast<size_t>(fracPlaces), '0');
+        if (fracPlaces > 0) {
+            digits.push_back('.');
+            digits.append(static_cast<size_t>(fracPlaces), '0');
+        }
     } else {
         digits = fixedDigits(v, fracPlaces);
     }

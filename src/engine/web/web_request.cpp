@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/frame_hooks.hpp"
 #include "engine/core/log.hpp"
@@ -49,6 +50,20 @@ constexpr size_t kMaxResponseHeaderBytes = 64 * 1024;
 constexpr size_t kMaxResponseHeaders = 200;
 
 struct Registry {
+    ~Registry() {
+        // Transfers still running when the program ends are dropped quietly.
+        for (auto& t : transfers) {
+            if (t->easy) {
+                curl_multi_remove_handle(multi, t->easy);
+                curl_easy_cleanup(t->easy);
+                t->easy = nullptr;
+            }
+            if (t->headerList) curl_slist_free_all(t->headerList);
+            t->headerList = nullptr;
+        }
+        if (multi) curl_multi_cleanup(multi);
+    }
+    std::thread::id owner = std::this_thread::get_id();  // the main thread
     CURLM* multi = nullptr;
     bool curlReady = false;
     bool curlFailed = false;
@@ -501,6 +516,11 @@ WebRequest WebRequests::Send(Request request) {
     Registry& r = registry();
     auto s = std::make_shared<State>();
     s->spec = std::move(request);
+    if (std::this_thread::get_id() != r.owner) {
+        Debug::LogError("Web: request made off the main thread, refused: " + s->spec.url);
+        fail(*s, WebError::BadRequest, "not on the main thread");
+        return WebRequest(s);
+    }
     ensureHook();
     const std::string& url = s->spec.url;
     size_t colon = url.find(':');
@@ -525,7 +545,7 @@ WebRequest WebRequests::Send(Request request) {
 
 void WebRequests::Pump() {
     Registry& r = registry();
-    if (r.pumping) return;
+    if (r.pumping || std::this_thread::get_id() != r.owner) return;
     r.pumping = true;
 
     // Local reads and requests that failed before reaching the network.
