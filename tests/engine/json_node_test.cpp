@@ -75,6 +75,8 @@ TEST(JsonNodeReading, MissingPathsAndContainers) {
                               "n":5})");
     JsonNode entry = root["song"]["notes"][0]["sectionNotes"][0];
     EXPECT_EQ(entry.Count(), 5u);
+    EXPECT_EQ(entry[size_t{2}].AsString(), "N");
+    EXPECT_EQ(entry[std::string("x")].AsString("no key in an array"), "no key in an array");
     EXPECT_FLOAT_EQ(entry[0].AsFloat() / 1000, 1.5f);
     EXPECT_EQ(entry[1].AsInt(), -1);
     EXPECT_EQ(entry[2].AsString() + "-" + entry[3].AsString() + "-" + entry[4].AsString(), "N-A-B");

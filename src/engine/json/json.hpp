@@ -71,8 +71,10 @@ public:
 
     template <class K>
     JsonNode operator[](const K& key) const {
-        if constexpr (std::is_integral_v<K>) {
+        if constexpr (std::is_integral_v<K> && std::is_signed_v<K>) {
             return at(key < 0 ? SIZE_MAX : static_cast<size_t>(key));
+        } else if constexpr (std::is_integral_v<K>) {
+            return at(static_cast<size_t>(key));
         } else {
             return member(std::string_view(key));
         }
