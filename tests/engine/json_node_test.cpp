@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "engine/json/json.hpp"
@@ -138,6 +140,43 @@ TEST(JsonNodeReading, BadTextIsReportedNotThrown) {
     EXPECT_TRUE(JsonNode::Parse("\"" + deep + "\"").ok());
     // A UTF-8 byte order mark written by some editors is accepted.
     EXPECT_EQ(parse("\xEF\xBB\xBF{\"a\":1}")["a"].AsInt(), 1);
+}
+
+// Damaged copies of a real-looking chart: every one parses or is refused, none crashes,
+// and reading the parts that survived stays safe.
+TEST(JsonNodeReading, DamagedChartsNeverCrash) {
+    const std::string chart =
+        R"({"bpm":"120","num_note":3,"track_1":[{"speed":1.5,"notes":[[{"note_id":1,"mustHitSection":0,)"
+        R"("note_tag":"x","length":0.5,"start_time":"1.25","notes":[{"vol":1}],"extra_notes":null}]]}]})";
+    std::mt19937 rng(1234);
+    int parsed = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = chart;
+        int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits; ++e) {
+            size_t at = rng() % text.size();
+            switch (rng() % 4) {
+                case 0: text[at] = static_cast<char>(rng() % 256); break;
+                case 1: text.erase(at, 1 + rng() % 8); break;
+                case 2: text.insert(at, std::string(1 + rng() % 3, "[{\"\\:,0e-"[rng() % 9])); break;
+                case 3: text.resize(at); break;
+            }
+            if (text.empty()) text = "{";
+        }
+        auto r = JsonNode::Parse(text);
+        if (!r) continue;
+        ++parsed;
+        float sum = r.node["bpm"].AsFloat();
+        for (const auto& seg : r.node["track_1"].Elements())
+            for (const auto& row : seg["notes"].Elements())
+                for (const auto& g : row.Elements()) {
+                    sum += g["start_time"].AsFloat() + static_cast<float>(g["note_id"].AsInt());
+                    sum += g["mustHitSection"].AsBool() ? 1.0f : 0.0f;
+                    sum += static_cast<float>(g["note_tag"].ToJson().size() + g["extra_notes"].Count());
+                }
+        EXPECT_FALSE(std::isnan(sum));
+    }
+    EXPECT_GT(parsed, 0);
 }
 
 // ---- records ---------------------------------------------------------------------------

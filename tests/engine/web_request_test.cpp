@@ -86,6 +86,9 @@ public:
                 return true;
             });
         });
+        server_.Get("/text/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "text/plain");  // compressed when asked
+        });
         server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         server_.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://127.0.0.1/file");
@@ -393,7 +396,14 @@ TEST(WebHttp, BodiesOverTheCapAreRefused) {
     WebRequest streamed = capped("/chunked/10000", 1000); // no length, cut while streaming
     WebRequest exact = capped("/bytes/1000", 1000);
     WebRequest streamedOk = capped("/chunked/3000", 4000);
-    ASSERT_TRUE(pumpUntilDone({announced, streamed, exact, streamedOk}));
+    // The cap counts what the body inflates to, not what crossed the wire.
+    WebRequest bomb = capped("/text/8000000", 1000000);
+    WebRequest zipped = capped("/text/100000", 100000);
+    ASSERT_TRUE(pumpUntilDone({announced, streamed, exact, streamedOk, bomb, zipped}));
+    EXPECT_EQ(bomb.error(), WebError::TooLarge) << bomb.errorText();
+    ASSERT_TRUE(zipped.isResponse()) << zipped.errorText();
+    EXPECT_TRUE(zipped.header("Content-Encoding").has_value());  // gzip or br, as the server picks
+    EXPECT_EQ(zipped.text(), std::string(100000, 'x'));
     EXPECT_EQ(announced.error(), WebError::TooLarge) << announced.errorText();
     EXPECT_EQ(streamed.error(), WebError::TooLarge) << streamed.errorText();
     EXPECT_NE(streamed.errorText().find("over the limit of 1000 bytes"), std::string::npos);
