@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <locale>
+#include <random>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -248,4 +249,26 @@ TEST(TextAscii, NonAsciiBecomesQuestionMarks) {
     EXPECT_EQ(ToAscii("a\xF0\x9F\x8E\xB5z"), "a?z");  // one emoji, one '?'
     EXPECT_EQ(ToAscii("a\xFF\xC3z"), "a??z");         // broken bytes
     EXPECT_EQ(ToAscii("plain"), "plain");
+}
+
+// Format strings come from code, but a broken one must never take the game down.
+TEST(TextFormat, HostileFormatsNeverCrash) {
+    nf::LogCapture log;
+    const std::string alphabet = "{}0#.,:%;'\"\\-FNDXGPRE9x 1";
+    std::mt19937 rng(99);
+    const FormatArg args[] = {FormatArg(-1234.5678), FormatArg(0.0f), FormatArg(std::numeric_limits<int64_t>::min()),
+                              FormatArg(std::numeric_limits<uint64_t>::max()), FormatArg(1e300), FormatArg(true)};
+    for (int i = 0; i < 5000; ++i) {
+        std::string format;
+        size_t len = rng() % 24;
+        for (size_t k = 0; k < len; ++k) format.push_back(alphabet[rng() % alphabet.size()]);
+        std::string spec = format.substr(0, rng() % (format.size() + 1));
+        for (const auto& a : args) {
+            std::string out = FormatValue(a, spec);
+            EXPECT_LT(out.size(), 4096u) << spec;
+        }
+        (void)FormatList(format, {args[0], args[1], args[2]});
+    }
+    EXPECT_EQ(FormatValue(FormatArg(std::numeric_limits<int64_t>::min()), "D"), "-9223372036854775808");
+    EXPECT_EQ(FormatValue(FormatArg(1e300), "#,##0").size(), 401u);  // 301 digits, 100 separators
 }
