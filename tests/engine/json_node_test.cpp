@@ -227,6 +227,10 @@ TEST(JsonRecord, WritesFieldsInDeclarationOrder) {
               R"({"banners":[{"id":"b1","imageUrl":"https://x/1.png","priority":2,"isSupport":true}],)"
               R"("bannerOrders":["b1","b\"2"],"savedDate":"01/02/2026 10:00"})");
 
+    // Broken UTF-8 in a field is replaced, not thrown about.
+    records::Banner broken{"id\xFF", "", 0, false};
+    EXPECT_EQ(nf::json::ToJsonText(broken), "{\"id\":\"id\xEF\xBF\xBD\",\"imageUrl\":\"\",\"priority\":0,\"isSupport\":false}");
+
     // And reads back to the same record.
     auto back = nf::json::ParseRecord<records::Collection>(nf::json::ToJsonText(c));
     ASSERT_TRUE(back);
