@@ -43,8 +43,15 @@ bool IsAtomChar(char c) {
 }  // namespace
 
 bool StringUtils::EmailValidate(std::string_view text) {
+    std::string_view body = text;
+    if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
+    if (body.size() > kMaxEmailLength) return false;
+    return MatchesEmailPattern(text);
+}
+
+bool StringUtils::MatchesEmailPattern(std::string_view text) {
     if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-    if (text.empty() || text.size() > kMaxEmailLength) return false;
+    if (text.empty()) return false;
 
     size_t at = text.find('@');
     if (at == std::string_view::npos) return false;

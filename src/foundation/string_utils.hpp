@@ -16,6 +16,8 @@ public:
     // followed by one line feed. A linear scan; texts longer than kMaxEmailLength fail.
     static bool EmailValidate(std::string_view text);
     static constexpr size_t kMaxEmailLength = 320;
+    // The pattern check alone, without the length cap (linear in the text's length).
+    static bool MatchesEmailPattern(std::string_view text);
 
     // Every precomposed Vietnamese accented letter (lower and upper case) replaced by its
     // plain letter in the same case; everything else unchanged.

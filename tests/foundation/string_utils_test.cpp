@@ -63,14 +63,23 @@ TEST(StringUtilsTest, EmailCheck) {
     EXPECT_TRUE(S::EmailValidate(std::string(300, 'a') + "@example.com"));
 }
 
-TEST(StringUtilsTest, HostileEmailInputIsRejectedQuickly) {
-    // Shapes that make a backtracking pattern explode.
+TEST(StringUtilsTest, HostileAndOverlongEmailInput) {
+    // Shapes that make a backtracking pattern explode; the scan answers them in one pass.
     std::string atoms;
     for (int i = 0; i < 50000; ++i) atoms += "a.";
+    EXPECT_FALSE(S::MatchesEmailPattern(atoms + "@"));
     EXPECT_FALSE(S::EmailValidate(atoms + "@"));
     std::string labels = "a@";
     for (int i = 0; i < 50000; ++i) labels += "a-";
-    EXPECT_FALSE(S::EmailValidate(labels + "!"));
+    EXPECT_FALSE(S::MatchesEmailPattern(labels + "!"));
+    // A well-formed but 100 KB long address matches the pattern and fails the length cap.
+    std::string huge = std::string(100000, 'a') + "@example.com";
+    EXPECT_TRUE(S::MatchesEmailPattern(huge));
+    EXPECT_FALSE(S::EmailValidate(huge));
+    std::string atCap = std::string(S::kMaxEmailLength - 12, 'a') + "@example.com";
+    EXPECT_TRUE(S::EmailValidate(atCap));
+    EXPECT_TRUE(S::EmailValidate(atCap + "\n"));
+    EXPECT_FALSE(S::EmailValidate("a" + atCap));
 }
 
 TEST(StringUtilsTest, VietnameseAccentsAreRemovedInTheSameCase) {
