@@ -1,5 +1,7 @@
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
 
 #include "engine/core/log.hpp"
@@ -188,6 +190,43 @@ TEST_F(GameDataFileTest, TruncatedAndRandomFilesLoadAsNone) {
             EXPECT_LE(got->size(), 3u);
         }
     }
+}
+
+}  // namespace
+}  // namespace nf::test
+
+namespace nf::test {
+namespace {
+
+// The fuzz seeds are written by a separate script from the format description; the
+// reader must take every one of them.
+TEST_F(GameDataFileTest, CheckedInSeedStreamsRead) {
+    const auto seeds = std::filesystem::path(NF_SOURCE_CONTENT_DIR).parent_path() / "fuzz" / "seeds" / "nrbf";
+    ASSERT_TRUE(std::filesystem::is_directory(seeds)) << seeds;
+    std::map<std::string, Bytes> files;
+    for (const auto& e : std::filesystem::directory_iterator(seeds)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files[e.path().filename().string()] = Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(nrbf::ReadStringList(files["strings3.bin"]), (Strings{"s1", "s2", "s3"}));
+    EXPECT_EQ(nrbf::ReadStringList(files["strings_cap.bin"]), (Strings{"a"}));
+    EXPECT_EQ(nrbf::ReadStringList(files["strings_ref.bin"]), (Strings{"x", "x"}));
+    EXPECT_EQ(nrbf::ReadStringList(files["empty.bin"]), (Strings{}));
+    EXPECT_EQ(nrbf::ReadFloatList(files["floats.bin"]), (std::vector<float>{0.5f, 1.25f, 2.0f}));
+    EXPECT_EQ(files["strings3.bin"], Write({"s1", "s2", "s3"}));
+    EXPECT_EQ(files["floats.bin"], nrbf::WriteFloatList({0.5f, 1.25f, 2.0f}));
+}
+
+TEST_F(GameDataFileTest, BestScoreHolder) {
+    SavingHandler handler;
+    handler.LoadData();
+    EXPECT_EQ(handler.bestScore, 0);
+    handler.bestScore = 1234;
+    handler.SaveData();
+    EXPECT_EQ(PlayerPrefs::GetInt("bestScore"), 1234);
+    SavingHandler other;
+    other.LoadData();
+    EXPECT_EQ(other.bestScore, 1234);
 }
 
 }  // namespace

@@ -328,3 +328,22 @@ TEST_F(GameStaticTest, ServerListsLiveInTheGameDataFile) {
 
 }  // namespace
 }  // namespace nf::test
+
+namespace nf::test {
+namespace {
+
+// Song keys come from the server; they only ever reach the store as bound values.
+TEST_F(FoundationTest, KeysBuiltFromOutsideIdsStayPlainText) {
+    const std::string hostile = "x'); DELETE FROM prefs; --";
+    GameStatic::setPlayerCoin(77);
+    GameStatic::setSongStatus(hostile, 1);
+    GameStatic::setSongName(hostile, "name");
+    EXPECT_TRUE(GameStatic::isSongUnlock(hostile));
+    EXPECT_EQ(GameStatic::getSongName(hostile), "name");
+    EXPECT_EQ(PlayerPrefs::GetInt("unlock_song_" + hostile), 1);
+    EXPECT_EQ(GameStatic::getPlayerCoin(), 77);
+    EXPECT_FALSE(GameStatic::isSongUnlock("x"));
+}
+
+}  // namespace
+}  // namespace nf::test
