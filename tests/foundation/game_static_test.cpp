@@ -333,7 +333,7 @@ namespace nf::test {
 namespace {
 
 // Song keys come from the server; they only ever reach the store as bound values.
-TEST_F(FoundationTest, KeysBuiltFromOutsideIdsStayPlainText) {
+TEST_F(GameStaticTest, KeysBuiltFromOutsideIdsStayPlainText) {
     const std::string hostile = "x'); DELETE FROM prefs; --";
     GameStatic::setPlayerCoin(77);
     GameStatic::setSongStatus(hostile, 1);
