@@ -1,4 +1,5 @@
 #include <clocale>
+#include <cstdlib>
 #include <locale>
 #include <set>
 #include <variant>
@@ -211,20 +212,37 @@ struct CommaDecimal : std::numpunct<char> {
     char do_thousands_sep() const override { return '.'; }
 };
 
+// Makes a comma-decimal C locale current: an installed one, else one generated into the
+// test's folder with localedef. False when neither works.
+bool UseCommaDecimalCLocale(const std::filesystem::path& dir) {
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8"})
+        if (std::setlocale(LC_ALL, name)) return true;
+    const std::filesystem::path locales = dir / "locales";
+    std::filesystem::create_directories(locales);
+    const std::string cmd = "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) return false;
+    ::setenv("LOCPATH", locales.c_str(), 1);
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+}
+
 TEST_F(GameConstantsTest, NumbersParseTheSameUnderACommaDecimalLocale) {
     std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
-    std::string previousC = std::setlocale(LC_ALL, nullptr);
-    bool cLocaleSet = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    const bool cLocale = UseCommaDecimalCLocale(dir);
+    if (cLocale) {
+        EXPECT_EQ(std::strtod("1.5", nullptr), 1.0);  // the locale-bound reader stops at the '.'
+    }
 
     EXPECT_EQ(C::ApplyRemoteValues({{"DBSIZE", "0.3"}, {"TIMEUDAR", "1,5"}, {"MAXHEL", "1.000"}}), 1);
     EXPECT_FLOAT_EQ(C::BOX_SIZE, 0.3f);
     EXPECT_FLOAT_EQ(C::REVIVAL_GRACE_TIME, 3.0f);
     EXPECT_EQ(C::DEFAULT_MAX_HEALTH, 30);
+    EXPECT_EQ(ParseInvariantFloat("6.25"), 6.25f);
 
-    std::setlocale(LC_ALL, previousC.c_str());
+    std::setlocale(LC_ALL, "C");
+    ::unsetenv("LOCPATH");
     std::locale::global(previous);
-    if (!cLocaleSet) {
-        GTEST_LOG_(INFO) << "no comma-decimal C locale installed; checked the C++ global locale only";
+    if (!cLocale) {
+        GTEST_LOG_(INFO) << "no comma-decimal C locale available; checked the C++ global locale only";
     }
 }
 
