@@ -74,6 +74,18 @@ void MusicClock::Init(const Song& song, LevelData chart, bool isCustomSong,
                       std::span<const float> customBeatBpms) {
     song.LogInfo();
     currentSong = song;
+    FinishInit(std::move(chart), isCustomSong, customBeatBpms);
+}
+
+void MusicClock::Init(const Song& song, const ChartSource& source, bool isCustomSong,
+                      std::span<const float> customBeatBpms) {
+    song.LogInfo();
+    currentSong = song;
+    LevelData chart(song.id, ChartFileName(song, source.difficulty), source, config_.chart);
+    FinishInit(std::move(chart), isCustomSong, customBeatBpms);
+}
+
+void MusicClock::FinishInit(LevelData chart, bool isCustomSong, std::span<const float> customBeatBpms) {
     SetLevelData(std::move(chart));
     resetData();
     bpm = levelData.bpm;
@@ -88,12 +100,6 @@ void MusicClock::Init(const Song& song, LevelData chart, bool isCustomSong,
             nf::Debug::LogWarning("Custom song has no beat tempo: using " + std::to_string(bpm) + " bpm");
         }
     }
-}
-
-void MusicClock::Init(const Song& song, const ChartSource& source, bool isCustomSong,
-                      std::span<const float> customBeatBpms) {
-    LevelData chart(song.id, ChartFileName(song, source.difficulty), source, config_.chart);
-    Init(song, std::move(chart), isCustomSong, customBeatBpms);
 }
 
 void MusicClock::OnSongAudioLoaded(float playerLength) {
@@ -209,8 +215,13 @@ int MusicClock::resetDataForRevival(float time, float frameTime) {
     const size_t segCount = levelData.segments.size();
     for (float t = 0.0f; t <= time;) {
         if (ChartRow* row = getNextNotes(false, t)) count += static_cast<int64_t>(row->size());
-        // Once the cursor is past the chart nothing more can be passed.
+        // Nothing more can be passed once the cursor is past the chart, or waits on a row
+        // that starts after `time` (the cursor never moves past a row that is not due).
         if (static_cast<size_t>(currentSegmentIndex) >= segCount) break;
+        const auto& rows = levelData.segments[static_cast<size_t>(currentSegmentIndex)].notes;
+        if (static_cast<size_t>(currentNoteIndex) < rows.size() &&
+            rows[static_cast<size_t>(currentNoteIndex)].front().startTime > time)
+            break;
         float next = t + step;
         if (next == t) break;  // the step no longer moves a float this large
         t = next;

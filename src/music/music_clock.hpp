@@ -122,6 +122,7 @@ public:
     TickEvent onBPMTick;
 
 private:
+    void FinishInit(LevelData chart, bool isCustomSong, std::span<const float> customBeatBpms);
     ChartRow* NextRow(float time, int& segmentIndex, int& rowIndex, bool ChartNote::*flag);
     void RaiseBeat();
     int RandomRange(int minInclusive, int maxExclusive);
