@@ -436,3 +436,17 @@ TEST(ClockInit, LogsTheSongAndReadsItsChartByDifficulty) {
     EXPECT_EQ(clock.bpm, 150);
     EXPECT_EQ(clock.levelData.RowCount(), 2u);
 }
+
+TEST(ClockTicks, AudioLoadRestartsBothCountsSoTheNextStepTicksAtOnce) {
+    MusicClock clock = ClockWith({{100}}, 120);
+    int ticks = 0;
+    clock.onBPMTick.Subscribe([&](int) { ++ticks; });
+    clock.Step({true, 0.0f, 0.0f, 0.3f});  // scene beat 0
+    EXPECT_EQ(ticks, 1);
+    clock.Step({true, 0.0f, 0.0f, 0.4f});
+    EXPECT_EQ(ticks, 1);
+    clock.OnSongAudioLoaded(60.0f);
+    EXPECT_EQ(clock.levelBeatCount, 0);
+    clock.Step({true, 0.0f, 60.0f, 0.41f});  // off the grid: the count starts again
+    EXPECT_EQ(ticks, 2);
+}
