@@ -1,6 +1,7 @@
 #include "music/music_clock.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -101,6 +102,34 @@ void MusicClock::FinishInit(LevelData chart, bool isCustomSong, std::span<const 
         }
     }
 }
+
+namespace {
+// Shortest text that reads back as the same float ("12", "0.5", "90.25").
+std::string FloatText(float v) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+}  // namespace
+
+void MusicClock::LogStartLoadMusic(float secondsSinceStart) {
+    nf::Debug::Log("StartLoadMusic :: " + FloatText(secondsSinceStart));
+}
+
+void MusicClock::OnSongAudioLoaded(float playerLength, const AudioLoadedHooks& hooks) {
+    canStartGame = true;
+    canGenerateNextNote = true;
+    totalTime = playerLength;
+    if (currentSong.startTime > 0.0f && hooks.skipTime) hooks.skipTime(currentSong.startTime);
+    nf::Debug::Log("SongAudioLoadFinished");
+    const float now = hooks.playerTime ? hooks.playerTime() : 0.0f;
+    nf::Debug::Log("totalTime :: " + FloatText(playerLength) + " -- startTime :: " + FloatText(now));
+    if (hooks.startGame) hooks.startGame(1);
+    musicBeatCount = 0;
+    levelBeatCount = 0;
+}
+
+void MusicClock::OnSongAudioLoadError() { nf::Debug::Log("SongAudioLoadError"); }
 
 void MusicClock::OnSongAudioLoaded(float playerLength) {
     canStartGame = true;

@@ -66,9 +66,22 @@ public:
     // (each drop logged) and derives maxNoteBonus.
     void SetLevelData(LevelData chart);
 
-    // The audio finished loading: the flags go up, the length is kept and the beat counts
-    // restart. The round then skips to StartSkipTime() when it is above 0 and starts.
+    // What the audio-ready step calls back into: the round's time skip, the player's
+    // current time and the round's start.
+    struct AudioLoadedHooks {
+        std::function<void(float time)> skipTime;
+        std::function<float()> playerTime;
+        std::function<void(int)> startGame;
+    };
+    // The audio finished loading, in this order: both flags go up, the length is kept, the
+    // round skips to the song's start time when it is above 0, "SongAudioLoadFinished" and
+    // the times are logged, the round starts, and the beat counts restart.
+    void OnSongAudioLoaded(float playerLength, const AudioLoadedHooks& hooks);
+    // The same without a round: flags, length and beat counts only.
     void OnSongAudioLoaded(float playerLength);
+    void OnSongAudioLoadError();
+    // Logs the start of the audio load ("StartLoadMusic :: " + seconds since start).
+    static void LogStartLoadMusic(float secondsSinceStart);
     float StartSkipTime() const { return currentSong.startTime > 0.0f ? currentSong.startTime : 0.0f; }
 
     // ---- chart rows ----

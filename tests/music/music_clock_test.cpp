@@ -450,3 +450,41 @@ TEST(ClockTicks, AudioLoadRestartsBothCountsSoTheNextStepTicksAtOnce) {
     clock.Step({true, 0.0f, 60.0f, 0.41f});  // off the grid: the count starts again
     EXPECT_EQ(ticks, 2);
 }
+
+TEST(ClockAudio, ReadyStepSkipsToTheStartTimeLogsAndStartsTheRound) {
+    MusicClock clock;
+    clock.Init(TestSong(12.0f), LevelData::FromText("song", musictest::ChartText({{5, 10, 15}})));
+    float playerTime = 0.0f;
+    std::vector<std::string> calls;
+    MusicClock::AudioLoadedHooks hooks;
+    hooks.skipTime = [&](float t) {
+        calls.push_back("skip");
+        playerTime = t;              // the round moves the music...
+        clock.SkipNoteToTime(t);     // ...and the chart
+    };
+    hooks.playerTime = [&] { return playerTime; };
+    hooks.startGame = [&](int mode) {
+        calls.push_back("start " + std::to_string(mode));
+        EXPECT_TRUE(clock.CanStartGame());
+    };
+    clock.levelBeatCount = 5;
+    nf::LogCapture log;
+    clock.OnSongAudioLoaded(95.5f, hooks);
+    EXPECT_EQ(calls, (std::vector<std::string>{"skip", "start 1"}));
+    EXPECT_TRUE(log.inOrder({"SongAudioLoadFinished", "totalTime :: 95.5 -- startTime :: 12"}));
+    EXPECT_EQ(clock.levelBeatCount, 0);
+    EXPECT_FLOAT_EQ(clock.GetTotalTimePlay(), 95.5f);
+    EXPECT_EQ(HandOut(clock, 14.0f, 3), std::vector<float>{});
+    EXPECT_EQ(HandOut(clock, 15.0f, 3), std::vector<float>{15});
+
+    // Without a start time there is no skip.
+    MusicClock plain = ClockWith({{1}});
+    calls.clear();
+    plain.OnSongAudioLoaded(10.0f, hooks);
+    EXPECT_EQ(calls, std::vector<std::string>{"start 1"});
+
+    clock.OnSongAudioLoadError();
+    MusicClock::LogStartLoadMusic(3.25f);
+    EXPECT_TRUE(log.containsExact("SongAudioLoadError"));
+    EXPECT_TRUE(log.containsExact("StartLoadMusic :: 3.25"));
+}
