@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 #include "engine/core/log.hpp"
@@ -340,4 +341,27 @@ TEST(ChartNoteRecord, ConstructorsAndClearUsed) {
     four.used = four.usedByTest = true;
     four.ClearUsed();
     EXPECT_FALSE(four.used || four.usedByTest);
+}
+
+TEST(ChartValues, OutOfRangeAndNonNumericTextNeverOverflow) {
+    struct Case {
+        const char* text;
+        int bpm;
+        float speedOffset;
+    };
+    const float fmax = std::numeric_limits<float>::max();
+    const Case cases[] = {
+        {R"({"bpm": "1e20", "speed_offset": "1e39"})", std::numeric_limits<int>::max(), fmax},
+        {R"({"bpm": -1e20, "speed_offset": -1e300})", std::numeric_limits<int>::min(), -fmax},
+        {R"({"bpm": 18446744073709551615, "speed_offset": "nan"})", std::numeric_limits<int>::max(), 0.0f},
+        {R"({"bpm": "inf", "speed_offset": "Infinity"})", 0, 0.0f},
+        {R"({"bpm": " +42 ", "speed_offset": "0x10"})", 42, 0.0f},
+        {R"({"bpm": "12abc", "speed_offset": "1,5"})", 0, 0.0f},
+    };
+    for (const auto& c : cases) {
+        auto d = LevelData::FromText("s", c.text);
+        EXPECT_TRUE(d.error.empty()) << c.text << ": " << d.error;
+        EXPECT_EQ(d.bpm, c.bpm) << c.text;
+        EXPECT_EQ(d.speedOffset, c.speedOffset) << c.text;
+    }
 }

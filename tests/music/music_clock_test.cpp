@@ -272,6 +272,13 @@ TEST(ClockTicks, PlainTickerTicksOnItsFirstFrameThenOncePerBeat) {
         other.Start();
     }
     other.Update(0.5f);  // no crash
+    // No tempo: no ticks, however long it runs.
+    auto idle = std::make_shared<Counter>();
+    nf::music::BPMTick still;
+    still.listTick = {idle};
+    still.Start();
+    for (int i = 0; i < 100; ++i) still.Update(1.0f);
+    EXPECT_EQ(idle->n, 0);
 }
 
 TEST(ClockEnd, NoRowsInTheLastSecondAndStopBeforeTheEnd) {
