@@ -1,6 +1,7 @@
 #include "engine/core/engine.hpp"
 
 #include "engine/core/frame_hooks.hpp"
+#include "engine/core/resources.hpp"
 #include "engine/store/prefs.hpp"
 
 namespace nf {
@@ -28,6 +29,7 @@ Engine::Engine() {
     RegisterEngineComponents();
     World::Reset();
     SceneManager::Reset();
+    Resources::Clear();
     Time::Reset();
     Input::SetSnapshot({});
     g_engine = this;
@@ -83,6 +85,7 @@ void Engine::Step(float dt) {
     }
 
     w.RunStarts();
+    Resources::ProcessPending();
     FrameHooks::Run(FramePhase::PreUpdate);
     w.RunUpdate();
     w.routines.RunUpdate();
