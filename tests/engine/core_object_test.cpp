@@ -226,3 +226,54 @@ TEST(CoreFields, TemplateFromJsonWithErrorsLoadsTheRest) {
 
 }  // namespace
 }  // namespace nf::test
+
+namespace nf::test {
+namespace {
+
+class Counter : public MonoBehaviour {
+public:
+    int updates = 0;
+    Handle<SceneObject> victim;
+
+protected:
+    void Update() override {
+        ++updates;
+        if (victim) Destroy(victim);
+    }
+};
+
+TEST(CoreDestroy, DestroyedEarlierInFrameGetsNoUpdate_ImmediateRunsCallbacksNow) {
+    HeadlessHarness h;
+    auto* killer = SceneObject::Create("Killer")->AddComponent<Counter>();
+    auto* victim = SceneObject::Create("Victim")->AddComponent<Counter>();
+    killer->victim = victim->gameObject();
+    Handle<Counter> hv = victim;
+    h.Step(1);   // killer updates first (created first) and destroys the victim
+    EXPECT_FALSE(hv);
+    EXPECT_EQ(killer->updates, 1);
+
+    auto* r = SceneObject::Create("Now")->AddComponent<Recorder>();
+    r->label = "now";
+    Events().clear();
+    DestroyImmediate(r->gameObject());
+    EXPECT_EQ(Events(), (std::vector<std::string>{"now.OnDisable", "now.OnDestroy"}));
+    EXPECT_FALSE(h.Exists("Now"));
+    h.Step(1);
+}
+
+TEST(CoreRoutine, CoAwaitIsTheSameAsCoYield) {
+    HeadlessHarness h;
+    auto* host = SceneObject::Create("H")->AddComponent<Counter>();
+    int stage = 0;
+    host->StartCoroutine([](int& s) -> Coroutine {
+        co_await WaitForSeconds{0.05f};
+        s = 1;
+    }(stage));
+    h.Step(2, 0.02f);
+    EXPECT_EQ(stage, 0);
+    h.Step(1, 0.02f);
+    EXPECT_EQ(stage, 1);
+}
+
+}  // namespace
+}  // namespace nf::test

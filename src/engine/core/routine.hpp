@@ -11,7 +11,7 @@
 //   StopCoroutine(h);
 //
 // Waits (the values a routine yields are ordinary `Yield` objects):
-//   co_yield nullptr / NextFrame{}      next frame's routine phase
+//   co_yield nullptr / NextFrame{}      next frame's routine phase (co_await works the same)
 //   WaitForSeconds{s}                   scaled time; s <= 0 resumes on the next frame
 //   WaitForSecondsRealtime{s}           Time::realtimeSinceStartup
 //   WaitForEndOfFrame{}                 this frame's end-of-frame phase (next frame's if
@@ -130,6 +130,12 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         template <class Y>
         std::suspend_always yield_value(Y&& y) {
+            current = Yield(std::forward<Y>(y));
+            return {};
+        }
+        // `co_await wait;` is the same as `co_yield wait;`.
+        template <class Y>
+        std::suspend_always await_transform(Y&& y) {
             current = Yield(std::forward<Y>(y));
             return {};
         }
