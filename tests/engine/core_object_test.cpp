@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 #include "core_test_util.hpp"
 #include "engine/core/serialize.hpp"
 
@@ -273,6 +275,40 @@ TEST(CoreRoutine, CoAwaitIsTheSameAsCoYield) {
     EXPECT_EQ(stage, 0);
     h.Step(1, 0.02f);
     EXPECT_EQ(stage, 1);
+}
+
+}  // namespace
+}  // namespace nf::test
+
+namespace nf::test {
+namespace {
+
+TEST(CoreHandle, InterfaceHandlesAndHandlesAsKeys) {
+    HeadlessHarness h;
+    SceneObject* o = SceneObject::Create("Scorer");
+    Handle<IScorer> s = o->AddComponent<Aim>();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Score(), 42);
+    EXPECT_EQ(FindObjectsOfType<IScorer>().size(), 1u);
+    std::unordered_set<Handle<SceneObject>> set{o, SceneObject::Create("Other")};
+    EXPECT_TRUE(set.count(Handle<SceneObject>(o)));
+    Destroy(o);
+    EXPECT_FALSE(s);
+    EXPECT_EQ(FindObjectsOfType<IScorer>().size(), 0u);
+}
+
+TEST(CoreRoutine, InvokeAndInvokeRepeatingFollowTheOwner) {
+    HeadlessHarness h;
+    auto* host = SceneObject::Create("H")->AddComponent<Counter>();
+    int once = 0, many = 0;
+    host->Invoke([&once] { ++once; }, 0.1f);
+    RoutineHandle rep = host->InvokeRepeating([&many] { ++many; }, 0.0f, 0.1f);
+    h.Step(25, 0.02f);   // 0.5 s
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(many, 5);
+    host->StopCoroutine(rep);
+    h.Step(10, 0.02f);
+    EXPECT_EQ(many, 5);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 // Engine components (Transform, Camera, Canvas, ...) may be copied by Instantiate through
 // their copy constructor; a component's engine bookkeeping is never copied.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,11 @@ public:
     // Ends the routine without running its remaining steps. Ignores handles of other owners.
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
+    // Calls fn after delaySeconds of scaled time (0: next frame), as a routine of this component:
+    // it is cancelled like any routine (StopCoroutine, deactivation, destroy).
+    RoutineHandle Invoke(std::function<void()> fn, float delaySeconds);
+    // Calls fn after delaySeconds, then every repeatSeconds (> 0) until stopped.
+    RoutineHandle InvokeRepeating(std::function<void()> fn, float delaySeconds, float repeatSeconds);
 
 protected:
     virtual void Start() {}

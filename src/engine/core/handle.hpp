@@ -15,6 +15,7 @@
 // Raw pointers (from get(), Find, GetComponent, AddComponent) are valid only for the current
 // call; keep a Handle for anything that outlives it.
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -79,6 +80,9 @@ public:
         }
     }
     bool operator==(const HandleBase& o) const { return object() == o.object(); }
+    // Identity of the slot and generation (not of liveness): for hashing and ordering.
+    uint64_t key() const { return (uint64_t(gen_) << 32) | slot_; }
+    bool operator<(const HandleBase& o) const { return key() < o.key(); }
 
 protected:
     uint32_t slot_ = 0;
@@ -126,3 +130,10 @@ private:
 };
 
 }  // namespace nf
+
+// Handles can key maps and sets (pools, subscriber lists). The hash is the slot identity, so
+// it stays stable after the target dies; a dead handle still equals only other dead handles.
+template <class T>
+struct std::hash<nf::Handle<T>> {
+    size_t operator()(const nf::Handle<T>& h) const noexcept { return std::hash<uint64_t>()(h.key()); }
+};

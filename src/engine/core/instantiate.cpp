@@ -121,6 +121,10 @@ SceneObject* instantiateImpl(const SceneObject* original, SceneObject* parent, b
         return nullptr;
     }
     if (parent && parent->isDestroyed()) parent = nullptr;
+    if (parent && parent->isTemplate()) {
+        Debug::LogError("Instantiate: \"" + parent->name + "\" is a template and cannot hold copies; the copy goes to the scene root");
+        parent = nullptr;
+    }
     glm::vec3 wp = original->transform()->position();
     glm::quat wr = original->transform()->rotation();
     RemapTable table;

@@ -27,6 +27,10 @@
 //   nf::Coroutine inner = Download();
 //   while (inner.MoveNext()) co_yield inner.Current();
 //
+// Lambda routines: pass state as parameters, never as captures. The lambda object (and its
+// captures) dies at the end of the StartCoroutine statement while the routine lives on:
+//   StartCoroutine([](Handle<Box> box, float t) -> Coroutine { ... }(box, 0.5f));
+//
 // An exception escaping a routine ends that routine (and its nested routines) with an error
 // log; other routines and the frame go on.
 #include <coroutine>

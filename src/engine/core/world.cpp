@@ -62,11 +62,16 @@ std::vector<SceneObject*> World::Roots() const {
 
 void World::Reset() {
     World& w = Get();
-    w.DestroySceneRoots();
-    for (auto& r : w.persistentRoots) MarkDestroyed(r.get());
-    for (auto& r : w.persistentRoots) w.deadObjects.push_back(std::move(r));
+    // OnDestroy callbacks may create objects (a singleton coming back): repeat a few rounds.
+    for (int round = 0; round < 4 && (!w.sceneRoots.empty() || !w.persistentRoots.empty()); ++round) {
+        w.DestroySceneRoots();
+        for (auto& r : w.persistentRoots) MarkDestroyed(r.get());
+        for (auto& r : w.persistentRoots) w.deadObjects.push_back(std::move(r));
+        w.persistentRoots.clear();
+        w.RunDestroys();
+    }
+    w.sceneRoots.clear();
     w.persistentRoots.clear();
-    w.RunDestroys();
     w.routines.Clear();
     w.templateRoots.clear();
     w.updateList.clear();
@@ -530,6 +535,10 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
         Debug::LogError("Cannot make \"" + name + "\" a child of its own descendant or a destroyed object");
         return;
     }
+    if (newParent && newParent->template_ != template_) {
+        Debug::LogError("Cannot move \"" + name + "\" between a template and a scene; use Instantiate");
+        return;
+    }
     glm::vec3 wp{}, ws{};
     glm::quat wr{};
     if (worldPositionStays) {
@@ -692,5 +701,31 @@ void MonoBehaviour::StopCoroutine(RoutineHandle h) {
 }
 
 void MonoBehaviour::StopAllCoroutines() { ++routineEpoch_; }
+
+namespace {
+Coroutine invokeAfter(std::function<void()> fn, float delay) {
+    co_yield WaitForSeconds{delay};
+    fn();
+}
+Coroutine invokeRepeating(std::function<void()> fn, float delay, float repeat) {
+    co_yield WaitForSeconds{delay};
+    for (;;) {
+        fn();
+        co_yield WaitForSeconds{repeat};
+    }
+}
+}  // namespace
+
+RoutineHandle MonoBehaviour::Invoke(std::function<void()> fn, float delaySeconds) {
+    return StartCoroutine(invokeAfter(std::move(fn), delaySeconds));
+}
+
+RoutineHandle MonoBehaviour::InvokeRepeating(std::function<void()> fn, float delaySeconds, float repeatSeconds) {
+    if (!(repeatSeconds > 0.0f)) {
+        Debug::LogError("InvokeRepeating needs a repeat interval above 0 on \"" + name() + "\"");
+        return {};
+    }
+    return StartCoroutine(invokeRepeating(std::move(fn), delaySeconds, repeatSeconds));
+}
 
 }  // namespace nf
