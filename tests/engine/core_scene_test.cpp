@@ -131,6 +131,26 @@ TEST_F(SceneTest, ReloadRebuildsTheActiveScene) {
     EXPECT_EQ(Events(), (std::vector<std::string>{"awake A", "destroy A", "awake A"}));
 }
 
+TEST(CoreScene, FixtureSceneFromJsonResolvesReferencesAcrossRoots) {
+    HeadlessHarness h;
+    Events().clear();
+    h.LoadSceneJson(nlohmann::json::parse(R"({"objects": [
+        {"name": "Canvas", "ui": true, "components": [{"type": "Canvas", "sortingOrder": 3}],
+         "children": [{"name": "Panel", "ui": true,
+                       "transform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}]},
+        {"name": "Logic", "components": [{"type": "Marker", "note": "logic"}, {"type": "Marker", "note": "off", "enabled": false}]}
+    ]})"));
+    EXPECT_EQ(SceneManager::activeSceneName(), "Fixture");
+    EXPECT_EQ(h.FieldText("Canvas", "Canvas", "sortingOrder"), "3");
+    SceneObject* panel = h.Find("Canvas/Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NEAR(panel->rectTransform()->rect().width, 1080.0f, 1e-3f);
+    EXPECT_EQ(Events(), (std::vector<std::string>{"awake logic", "awake off"}));   // disabled still wakes
+    auto markers = h.Find("Logic")->GetComponents<Marker>();
+    ASSERT_EQ(markers.size(), 2u);
+    EXPECT_FALSE(markers[1]->enabled());
+}
+
 // The demo scene from the real content folder, stepped twice with the same settings.
 std::vector<std::string> runDemo(int frames) {
     HeadlessHarness h(7);

@@ -63,6 +63,7 @@ void Engine::Step(float dt) {
     Time::realtimeSinceStartup = static_cast<float>(Time::realtimeAsDouble);
     Time::timeSinceLevelLoad += gameDt;
 
+    w.inFrame = true;
     Input::SetSnapshot(std::move(nextInput_));
     nextInput_ = InputSnapshot{};
     FrameHooks::Run(FramePhase::BeginFrame);
@@ -96,6 +97,7 @@ void Engine::Step(float dt) {
     w.routines.RunEndOfFrame();
     FrameHooks::Run(FramePhase::EndOfFrame);
     w.RunDestroys();
+    w.inFrame = false;
     SceneManager::ProcessPending();
 }
 

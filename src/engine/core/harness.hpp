@@ -32,6 +32,10 @@ public:
     ManualWallClock& wallClock() { return *wall_; }
 
     bool LoadScene(const std::string& name) { return SceneManager::LoadSceneImmediate(name); }
+    // A fixture scene from JSON text or a node ({"objects": [...]}, see serialize.hpp).
+    void LoadSceneJson(const nlohmann::json& scene, const std::string& name = "Fixture") {
+        SceneManager::LoadSceneFromJson(name, scene);
+    }
 
     // Runs `frames` frames of dt seconds; scripted input is applied to the frame it names.
     void Step(int frames = 1, float dt = 1.0f / 60.0f);

@@ -104,7 +104,7 @@ private:
     bool persistent_ = false;   // DontDestroyOnLoad root
 };
 
-// ---- free functions (Unity-style) -------------------------------------------------------
+// ---- free functions --------------------------------------------------------------------
 
 // Deep copy of an object tree with its components and field values. Handle fields that point
 // inside the copied tree point at the copies; others keep their targets. The copy goes under
@@ -123,7 +123,8 @@ T* Instantiate(const T* original, SceneObject* parent = nullptr) {
 
 // Deferred to the end-of-frame destroy phase (or delaySeconds of scaled time later).
 void Destroy(Object* target, float delaySeconds = 0.0f);
-template <class T> void Destroy(const Handle<T>& h, float delaySeconds = 0.0f) { Destroy(static_cast<Object*>(h.get()), delaySeconds); }
+template <class T> void Destroy(const Handle<T>& h, float delaySeconds = 0.0f) { Destroy(h.object(), delaySeconds); }
+template <class T> void DestroyImmediate(const Handle<T>& h) { DestroyImmediate(h.object()); }
 // Runs OnDisable/OnDestroy and frees now. Not for use on an object whose callbacks are running.
 void DestroyImmediate(Object* target);
 // Moves a root object (or the root of this object) to the set that survives scene changes.

@@ -97,6 +97,11 @@ std::string SceneManager::activeSceneName() { return st().active; }
 
 bool SceneManager::LoadSceneImmediate(const std::string& name) {
     if (refuseUnknown(name)) return false;
+    if (World::Get().inFrame) {
+        // Tearing the scene down under running callbacks is not safe: switch at the frame's end.
+        Debug::LogWarning("Scene \"" + name + "\" asked for immediately inside a frame; it loads at the end of the frame");
+        return LoadScene(name);
+    }
     build(name);
     return true;
 }
@@ -125,6 +130,13 @@ void SceneManager::ProcessPending() {
         s.pending = false;
         build(s.pendingName);
     }
+}
+
+void SceneManager::LoadSceneFromJson(const std::string& name, const nlohmann::json& scene) {
+    World::Get().DestroySceneRoots();
+    st().active = name;
+    Time::timeSinceLevelLoad = 0.0f;
+    serialize::LoadSceneObjects(scene, name);
 }
 
 void SceneManager::Reset() {

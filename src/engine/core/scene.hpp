@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/routine.hpp"
 
 namespace nf {
@@ -41,8 +43,14 @@ struct SceneManager {
     static std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
     static void ReloadActiveScene();
     static std::string activeSceneName();
-    // Builds the scene now (harness and start-up; not inside a frame's callbacks).
+    // Builds the scene now (harness and start-up). Inside a frame it falls back to LoadScene
+    // with a warning. Builders' objects wake as they are created; file scenes wake once
+    // every object of the file exists and references are resolved.
     static bool LoadSceneImmediate(const std::string& name);
+
+    // Replaces the loaded scene now with one built from a scene node (tests and tools; same
+    // rules as a scene file, errors labelled with `name`).
+    static void LoadSceneFromJson(const std::string& name, const nlohmann::json& scene);
 
     // Engine internals: called in the scene-switch phase of the frame.
     static void ProcessPending();

@@ -1,5 +1,5 @@
 #pragma once
-// Transforms (GLM, Unity conventions: y up, forward is +z, Euler angles in degrees applied
+// Transforms (GLM; left-handed convention: y up, forward is +z, Euler angles in degrees applied
 // z, then x, then y; positive z rotation turns +x towards +y).
 //
 // World values are computed from the parent chain on demand (no cached matrices). Inverse

@@ -228,7 +228,7 @@ void World::RunLateUpdate() {
 }
 
 void World::BroadcastPause(bool paused) {
-    MergePendingAdds();
+    if (!inFrame) MergePendingAdds();
     for (size_t i = 0, n = updateList.size(); i < n; ++i) {
         MonoBehaviour* mb = updateList[i];
         if (mb && !mb->isDestroyed() && mb->gameObject()->activeInHierarchy())
@@ -237,7 +237,7 @@ void World::BroadcastPause(bool paused) {
 }
 
 void World::BroadcastQuit() {
-    MergePendingAdds();
+    if (!inFrame) MergePendingAdds();
     for (size_t i = 0, n = updateList.size(); i < n; ++i) {
         MonoBehaviour* mb = updateList[i];
         if (mb && !mb->isDestroyed()) Guard(mb, "OnApplicationQuit", [&] { mb->OnApplicationQuit(); });

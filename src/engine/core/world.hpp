@@ -63,6 +63,7 @@ struct World {
     std::vector<Delayed> delayed;
     uint64_t nextSeq = 1;
     bool updateListHasHoles = false;
+    bool inFrame = false;   // between the start of Step and the scene-switch phase
     RoutineScheduler routines;
 
     static World& Get();
