@@ -313,3 +313,27 @@ TEST(CoreRoutine, InvokeAndInvokeRepeatingFollowTheOwner) {
 
 }  // namespace
 }  // namespace nf::test
+
+namespace nf::test {
+namespace {
+
+// An OnDestroy that spawns: the spawned object must not die unseen with its parent.
+class Spawns : public MonoBehaviour {
+protected:
+    void OnDestroy() override {
+        SceneObject::Create("Orphan", gameObject())->AddComponent<Recorder>()->label = "orphan";
+    }
+};
+
+TEST(CoreDestroy, ObjectCreatedUnderDyingParentGoesToRoot) {
+    HeadlessHarness h;
+    SceneObject* p = SceneObject::Create("Dying");
+    p->AddComponent<Spawns>();
+    Destroy(p);
+    h.Step(2);
+    EXPECT_TRUE(h.log.contains("\"Orphan\" cannot be created under the destroyed object \"Dying\""));
+    EXPECT_TRUE(h.Exists("Orphan"));
+}
+
+}  // namespace
+}  // namespace nf::test

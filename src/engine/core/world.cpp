@@ -91,6 +91,12 @@ std::vector<std::unique_ptr<SceneObject>>& World::SiblingList(SceneObject* o) {
 
 SceneObject* World::NewObject(std::string name, SceneObject* parent, bool ui, bool templ) {
     World& w = Get();
+    if (parent && parent->isDestroyed()) {
+        // A child of a dying object would die with it unseen: it goes to the scene root.
+        Debug::LogError("\"" + name + "\" cannot be created under the destroyed object \"" + parent->name +
+                        "\"; it goes to the scene root");
+        parent = nullptr;
+    }
     std::unique_ptr<SceneObject> obj(new SceneObject());
     SceneObject* o = obj.get();
     o->name = std::move(name);
