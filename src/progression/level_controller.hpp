@@ -1,8 +1,9 @@
 #pragma once
-// The play context: only what the foundation stores read of it so far (the current
-// mode's song list and the event id that prefixes week-unlock keys). The progression
-// code grows this into the full play context.
+// The play context: what the round reads of the player's choice (mode, difficulty, song)
+// and what it hands back (score, revivals). The song-list and week screens grow it further;
+// for now it holds the least the round and the foundation stores need.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,43 @@
 
 namespace nf {
 
+enum class GameMode {
+    FreePlay = 0,
+    StoryMode = 1,
+    EventMode = 2,
+    Challenge = 3,
+    PadLeapsFreePlay = 4,
+    FreePlayShottingGame = 5,
+    CharacterTest = 6,
+    FreePlayNoteUp = 7,
+    StoryModeNoteUp = 8,
+    TwoVexler = 9,
+};
+
+enum class DifficultyMode { easy = 0, normal = 1, hard = 2 };
+
+const char* DifficultyName(DifficultyMode d);
+
 class LevelController {
 public:
     std::vector<Song> listSong;  // the current mode's songs, in display order
     std::string eventId;         // empty in the standard modes
+
+    GameMode gameMode = GameMode::FreePlay;
+    DifficultyMode gameDifficultMode = DifficultyMode::normal;
+    int currentSongId = 0;  // index of the current song in listSong
+    int numRevival = 0;
+    bool isSwapCharacter = false;
+    bool isSelectPlayer1 = true;
+    bool isTryWeek = false;
+    int currentScore = 0;
+    int weekScore = 0;
+    int currentWeek = 0;
+    bool needUpdateListSong = false;
+    std::string mapPreloadId;
+    // Set exactly while a custom (analysed) song is prepared or played. The custom-song
+    // preparation fills it; the round only asks whether it is there.
+    bool hasCustomSongData = false;
 
     // The process-wide play context, or nullptr before one was created.
     static LevelController* ins() { return instance().get(); }
@@ -22,6 +56,30 @@ public:
         return *instance();
     }
     static void Destroy() { instance().reset(); }
+
+    // Records the mode, makes the song with `levelId` current (the first one when the id is
+    // not in the list), the try-week flag, and zeroes revivals and scores.
+    void StartGame(GameMode mode, const std::string& levelId, bool tryWeek);
+    // The current song; a song of that id alone when the list is empty or the index is out
+    // of range (an empty song when there is nothing at all).
+    Song GetCurrentSong() const;
+    std::optional<Song> GetNextSong() const;
+    std::optional<Song> NextSong();
+    bool PreviousSong();
+    std::optional<Song> ReplaySong();
+    void AddScore(int score);
+    bool IsStoryMode() const;
+    bool IsClearWeek() const;
+    bool CanUnlockSong() const;
+    void ClearWeek() { weekScore = 0; }
+    void ResetCustomSong() { hasCustomSongData = false; }
+    bool HasGhostTappingItem() const { return false; }
+    bool HasLuckyStarBoostItem() const { return false; }
+    // The play scene of the current mode ("Game" for every mode built so far).
+    static std::string GetSceneGameName();
+
+    // The song id asked for on the command line, when no list holds it.
+    std::string requestedSongId;
 
 private:
     static std::unique_ptr<LevelController>& instance() {

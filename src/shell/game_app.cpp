@@ -1,13 +1,33 @@
 #include "shell/game_app.hpp"
 
+#include "engine/core/log.hpp"
+#include "engine/store/files.hpp"
+#include "gameplay/gameplay_registration.hpp"
+#include "progression/level_controller.hpp"
+
 namespace nf::game {
 
 void RegisterAll() {
     // Each game module adds its own registration call here.
+    nf::gameplay::RegisterGameplay();
 }
 
-int HandleOption(const std::vector<std::string>& /*args*/, size_t /*at*/) { return 0; }
+int HandleOption(const std::vector<std::string>& args, size_t at) {
+    if (at >= args.size()) return 0;
+    if (args[at] == "--song") {
+        if (at + 1 >= args.size() || !files::IsSafeFileId(args[at + 1])) {
+            Debug::LogError("notefall: --song needs a song id (letters, digits, '-', '_', '.')");
+            return -1;
+        }
+        // The play scene reads its song from the play context, set here before it loads.
+        LevelController* lc = LevelController::ins();
+        if (!lc) lc = &LevelController::Create();
+        lc->StartGame(lc->gameMode, args[at + 1], false);
+        return 2;
+    }
+    return 0;
+}
 
-std::string OptionsHelp() { return {}; }
+std::string OptionsHelp() { return "  --song ID           play the song ID in the Game scene\n"; }
 
 }  // namespace nf::game

@@ -1,0 +1,765 @@
+// The round controller: state, frame loop, loading, end of song, revival and navigation.
+#include "gameplay/game_controller.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "activity/game_activity_center.hpp"
+#include "engine/store/files.hpp"
+#include "engine/store/prefs.hpp"
+#include "engine/tween/tween.hpp"
+#include "activity/progression_reporter.hpp"
+#include "foundation/game_constants.hpp"
+#include "foundation/player_profile_prefs.hpp"
+#include "gameplay/boost_effect_state.hpp"
+#include "gameplay/box_base.hpp"
+#include "gameplay/game_over_controller.hpp"
+#include "gameplay/game_ui.hpp"
+#include "gameplay/health_bar.hpp"
+#include "gameplay/lucky_item_manager.hpp"
+#include "gameplay/map_data.hpp"
+#include "gameplay/tutorial_controller.hpp"
+#include "progression/level_controller.hpp"
+#include "services/ads_manager.hpp"
+
+namespace nf {
+
+namespace {
+
+std::string Num(float v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+LevelController& Context() {
+    if (!LevelController::ins()) LevelController::Create();
+    return *LevelController::ins();
+}
+
+std::string SongIndexName() { return "song_index_" + std::to_string(Context().currentSongId); }
+
+}  // namespace
+
+void GameController::VisitFields(FieldVisitor& v, GameController& s) {
+    v.field("worldGame", s.worldGame);
+    v.field("boxsContainer", s.boxsContainer);
+    v.field("boxSquareTemplate", s.boxSquareTemplate);
+    v.field("boxSquareLongTemplate", s.boxSquareLongTemplate);
+    v.field("defaulBoxPos", s.defaulBoxPos);
+    v.field("mainCamera", s.mainCamera);
+    v.field("bottom1Transform", s.bottom1Transform);
+    v.field("topTransform", s.topTransform);
+    v.field("gDefaultTapArea", s.gDefaultTapArea);
+    v.field("background", s.background);
+    v.field("healthBar", s.healthBar);
+    v.field("gGameOver", s.gGameOver);
+    v.field("gameUI", s.gameUI);
+    v.field("mapData", s.mapData);
+    v.field("isNoteDownToUp", s.isNoteDownToUp);
+    v.field("isTwoVexlerMode", s.isTwoVexlerMode);
+    v.field("timeWaitBeforStart", s.timeWaitBeforStart);
+    v.field("canTouchedNote", s.canTouchedNote);
+    v.field("isOpNoteSameWithPlayer", s.isOpNoteSameWithPlayer);
+    // Read-only in practice: the round's live values, for the tools and the test queries.
+    v.field("score", s.score);
+    v.field("combo", s.combo);
+    v.field("missCount", s.missCount);
+    v.field("perfectCount", s.perfectCount);
+    v.field("boxSpeed", s.boxSpeed);
+}
+
+// ---- creation and the scene start ----
+
+void GameController::Awake() {
+    THIS = this;
+    Time::targetFrameRate = 60;
+    if (!musicController) musicController = std::make_shared<VirtualRoundMusic>();
+}
+
+void GameController::Start() {
+    if (GameConstants::IS_TEST_MODE && bottom1Transform) {
+        glm::vec3 p = bottom1Transform->localPosition();
+        bottom1Transform->SetLocalPosition({p.x, -2.85f, p.z});
+    }
+    initGame(Context().GetCurrentSong(), "", false);
+    if (gameUI) gameUI->UpdateScoreInfo();
+    ReportSongStarted();
+}
+
+void GameController::ReportSongStarted() { ProgressionReporter::Instance().Sink().Start(SongIndexName()); }
+void GameController::ReportSongFailed() { ProgressionReporter::Instance().Sink().Fail(SongIndexName(), score); }
+void GameController::ReportSongCompleted() { ProgressionReporter::Instance().Sink().Complete(SongIndexName(), score); }
+
+void GameController::initGame(const Song& song, const std::string& /*text*/, bool /*flag*/) {
+    LevelController& lc = Context();
+    SetRoundResultRecord(CreateRoundResultRecord(song.id, song.week, song.weekId, lc.gameDifficultMode));
+    songID = song.id;
+    isDataSwap = song.isDataSwap;
+    LoadLayoutConstants();
+    StartCoroutine(LoadMapData(song));
+    if (lc.currentSongId == 0 && lc.gameMode == GameMode::StoryMode && !GetComponent<TutorialController>())
+        gameObject()->AddComponent<TutorialController>();
+}
+
+void GameController::LoadLayoutConstants() {
+    tapAreaY = GameConstants::TAP_AREA_Y;
+    tapArea2Y = GameConstants::UPPER_TAP_AREA_Y;
+    baseBoxSpeed = GameConstants::BOX_SPEED_BASE;
+}
+
+std::shared_ptr<RoundResultRecord> GameController::CreateRoundResultRecord(const std::string& songId, int week,
+                                                                           const std::string& weekId,
+                                                                           DifficultyMode difficulty) {
+    auto r = std::make_shared<RoundResultRecord>();
+    r->SongId = songId;
+    r->Week = week;
+    r->WeekId = weekId;
+    r->Difficulty = difficulty;
+    return r;
+}
+
+std::shared_ptr<RoundResultRecord> GameController::GetRoundResultRecord() { return roundRecord; }
+void GameController::SetRoundResultRecord(std::shared_ptr<RoundResultRecord> r) {
+    roundRecord = r ? std::move(r) : std::make_shared<RoundResultRecord>();
+}
+
+// ---- start and count-in ----
+
+void GameController::startGame(int mode) {
+    if (!isReady) return;
+    if (mode != 2 && !(musicController && musicController->CanStartGame())) return;
+    isStarted = true;
+    if (mode >= 1) {
+        musicController->SetCanGenerateNextNote(true);
+        StartCoroutine(CountInRoutine(false));
+    } else {
+        StartCoroutine(CountInRoutine(isRevival));
+    }
+}
+
+Coroutine GameController::CountInRoutine(bool isPause) {
+    co_yield WaitForEndOfFrame{};
+    const float wait = isPause ? 3.0f : std::fabs(3.0f - timeMoving);
+    StartCoroutine(StartMusicRoutine(wait, isPause));
+    if (gameUI) gameUI->StartGameCount();
+    StartCoroutine(StartZoomRoutine());
+}
+
+Coroutine GameController::StartMusicRoutine(float wait, bool isPause) {
+    co_yield WaitForSeconds{wait};
+    if (gameState == GameState::PAUSE) co_return;
+    if (gameUI) gameUI->EndAnimation();
+    gameState = GameState::PLAYING;
+    if (isPause) {
+        musicController->PlayMusic();
+        SpawnPendingLuckyStar();
+        co_return;
+    }
+    currentTimeMusic = static_cast<float>(timeWaitBeforStart);
+    co_yield WaitForSeconds{timeMoving};
+    if (gameState == GameState::PAUSE) co_return;
+    musicController->PlayMusic();
+    SpawnPendingLuckyStar();
+}
+
+Coroutine GameController::StartZoomRoutine() {
+    if (isStartZoomDone) co_return;
+    isStartZoomDone = true;
+    isFocusLocked = true;
+    SetCameraZoom(0.4f, 0.0f);
+    co_yield WaitForEndOfFrame{};
+    const int bpm = musicController ? musicController->bpm() : 0;
+    // A chart without a tempo gets no zoom-out wait (150 / 0 would never end).
+    const float seconds = bpm > 0 ? 150.0f / static_cast<float>(bpm) : 0.0f;
+    SetCameraZoom(0.0f, seconds);
+    if (seconds > 0.0f) co_yield WaitForSeconds{seconds};
+    isFocusLocked = false;
+}
+
+void GameController::SetCameraZoom(float /*zoom*/, float /*seconds*/) {}
+
+// ---- the frame step ----
+
+void GameController::Update() {
+    const float dt = Time::deltaTime;
+    if (musicController) musicController->Step(dt);
+    if (gameState == GameState::PLAYING) {
+        currentTimeMusic += dt;
+        focusTimer += dt;
+        if (currentTimeMusic > static_cast<float>(timeWaitBeforStart)) {
+            containerTime += dt;
+            spawnTime = containerTime < timeMoving ? containerTime : musicController->GetPlayTime() + timeMoving;
+            if (Context().hasCustomSongData) GenerateNoteFromOnsets();
+            else GenerateNote();
+            MoveBoxContainer();
+            if (musicController->CheckEndSong(dt)) EndSong();
+        }
+        if (focusTimer > focusInterval && mapData) {
+            SceneObject* player = mapData->myPlayer.get();
+            FocusCharacter(focusedCharacter.get() == player && player ? mapData->opPlayer.get() : player);
+        }
+        if (gameState != GameState::PLAYING && gameState != GameState::PAUSE_TUTORIAL) return;
+    }
+    if (gameState != GameState::PLAYING && gameState != GameState::PAUSE_TUTORIAL) return;
+    if (canTouchedNote) HandleTouch();
+}
+
+void GameController::FocusCharacter(SceneObject* character) {
+    focusedCharacter = character;
+    focusTimer = 0.0f;
+}
+
+// ---- pause and resume ----
+
+void GameController::PauseGame() {
+    // A round that is ending or lost is never paused: a later resume would restart a
+    // finished round.
+    if (gameState == GameState::GAME_OVER || gameState == GameState::PRE_GAME_OVER) {
+        if (musicController) musicController->PauseMusic();
+        return;
+    }
+    if (gameState != GameState::PAUSE_TUTORIAL) gameState = GameState::PAUSE;
+    if (musicController) musicController->PauseMusic();
+}
+
+void GameController::ResumeGame() {
+    if (gameState == GameState::PAUSE_TUTORIAL) return;
+    if (gameState == GameState::GAME_OVER || gameState == GameState::PRE_GAME_OVER) return;
+    gameState = GameState::PREPARING;
+    if (isStarted) StartCoroutine(CountInRoutine(containerTime > 0.0f));
+    else startGame(1);
+    if (GameConstants::BANNER_IN_GAME == 0) AdsManager::ins().hideBannerView(false);
+}
+
+void GameController::OnApplicationPause(bool paused) {
+    if (paused) {
+        if (gameState == GameState::PLAYING) PauseGame();
+    } else if (gameState == GameState::PAUSE) {
+        ResumeGame();
+    }
+}
+
+void GameController::PauseTutorial() {
+    if (gameState != GameState::PLAYING) return;
+    gameState = GameState::PAUSE_TUTORIAL;
+    musicController->PauseMusic();
+}
+
+void GameController::ResumeTutorial() {
+    if (gameState != GameState::PAUSE_TUTORIAL) return;
+    gameState = GameState::PLAYING;
+    musicController->PlayMusic();
+}
+
+// ---- speeds ----
+
+void GameController::resetSpeed() {
+    LevelController& lc = Context();
+    const float multiple = musicController ? musicController->clock.currentSong.GetSpeedMultiple(
+                                                 static_cast<int>(lc.gameDifficultMode))
+                                           : 1.0f;
+    const float offset = musicController ? musicController->clock.levelData.speedOffset : 0.0f;
+    boxSpeed = (baseBoxSpeed + offset) * multiple * BoostEffectState::GetBoostSpeedFactor();
+    if (!(boxSpeed > 0.0f) || !std::isfinite(boxSpeed)) {
+        // A chart offset or a remote value that stops or reverses the boxes: keep them moving
+        // at the built-in base speed instead.
+        Debug::LogWarning("resetSpeed: box speed " + Num(boxSpeed) + " is not usable, using the base speed");
+        boxSpeed = baseBoxSpeed > 0.0f && std::isfinite(baseBoxSpeed) ? baseBoxSpeed : 6.25f;
+    }
+    timeMoving = distanceMoving / boxSpeed;
+    if (musicController) musicController->clock.SetBoxSpeed(boxSpeed);
+    ResyncBoxContainer();
+    Debug::Log("resetSpeed :: " + Num(boxSpeed) + " - timeMoving :: " + Num(timeMoving) + " - distanceMoving :: " +
+               Num(distanceMoving) + "--- speed multiple : " + Num(multiple));
+}
+
+void GameController::ChangeSpeed(float v) {
+    if (!(v > 0.0f) || !std::isfinite(v)) {
+        Debug::LogWarning("ChangeSpeed: refused box speed " + Num(v));
+        return;
+    }
+    boxSpeed = v;
+    timeMoving = distanceMoving / v;
+    if (musicController) musicController->clock.SetBoxSpeed(boxSpeed);
+    ResyncBoxContainer();
+}
+
+bool GameController::changeGameSpeed(float s) {
+    if (!(s > 0.0f) || s == gameSpeed) return false;
+    Time::timeScale = s;
+    gameSpeed = s;
+    if (musicController) musicController->SetPlaybackSpeed(s);
+    return true;
+}
+
+// ---- round reset and time skips ----
+
+void GameController::ResetRound() {
+    resetSpeed();
+    ClearBoxPools(true);
+    score = passedNoteCount = combo = 0;
+    missCount = perfectCount = goodCount = coolCount = badCount = 0;
+    PlayerProfilePrefs::IncrementSongPlayCount();
+    isRevival = false;
+    isFocusLocked = false;
+    safePositionY = 1000.0f;
+}
+
+void GameController::replay() {
+    ResetRound();
+    musicController->SetCanStartGame(true);
+}
+
+void GameController::SkipTime(float seconds) {
+    if (!musicController) return;
+    const float t = musicController->GetPlayTime() + seconds;
+    musicController->SetTimePlayMusic(t);
+    boxSquarePool.ReturnAllToPool();
+    boxSquareLongPool.ReturnAllToPool();
+    boxNumPool.ReturnAllToPool();
+    for (auto& [key, pool] : specialBoxPoolHash) pool->ReturnAllToPool();
+    if (boxsContainer) {
+        Transform* c = boxsContainer->transform();
+        const float dir = isNoteDownToUp ? 1.0f : -1.0f;
+        c->SetLocalPosition(c->localPosition() + glm::vec3(0.0f, dir * boxSpeed * (timeMoving + seconds), 0.0f));
+    }
+    containerTime += timeMoving + seconds;
+    musicController->clock.SkipNoteToTime(t);
+}
+
+void GameController::DebugSkipTimeStatic(float seconds) {
+    if (GameController* gc = THIS.get()) gc->SkipTime(seconds);
+}
+
+void GameController::DebugSwapCharacter() {
+    LevelController& lc = Context();
+    lc.isSwapCharacter = !lc.isSwapCharacter;
+}
+
+// ---- loading (the least a playable round needs) ----
+
+Coroutine GameController::LoadMapData(Song song) {
+    inUseMapId = PlayerPrefs::GetString("MAP-InUseCharacter", "default-map");
+    LevelController& lc = Context();
+    if (!mapData && background) {
+        const std::string suffix =
+            lc.gameDifficultMode == DifficultyMode::normal ? "" : std::string("-") + DifficultyName(lc.gameDifficultMode);
+        SceneObject* tmpl = nullptr;
+        if (!suffix.empty() && files::IsSafeFileId(song.id + suffix)) tmpl = Resources::Load<SceneObject>("maps/" + song.id + suffix);
+        if (!tmpl && files::IsSafeFileId(song.id)) tmpl = Resources::Load<SceneObject>("maps/" + song.id);
+        if (!tmpl) {
+            Debug::LogWarning("No stage for song " + song.id + ", using maps/default");
+            tmpl = Resources::Load<SceneObject>("maps/default");
+        }
+        if (tmpl) {
+            SceneObject* stage = Instantiate(tmpl, background.get());
+            stage->SetActive(true);
+            mapData = stage->GetComponent<MapData>();
+        }
+    }
+    if (!mapData) Debug::LogError("LoadMapData: the round has no stage");
+    OnStageReady();
+    musicController->Init(song, this);
+    musicController->LoadMusic(song);
+    const int bpm = musicController->bpm();
+    focusInterval = bpm > 0 ? static_cast<float>(GameConstants::FOCUS_CHANGE_BEATS) * 60.0f / static_cast<float>(bpm)
+                            : 0.0f;
+    Debug::Log(" time change focus num " + std::to_string(GameConstants::FOCUS_CHANGE_BEATS) + " + bpm " +
+               std::to_string(bpm) + " ");
+    ResetRound();
+    co_yield LoadMyPlayer(nullptr);
+    co_yield LoadCompanionPlayer(nullptr);
+    co_yield LoadOPPlayer(nullptr);
+    co_yield LoadTapArea();
+    AddTick(mapData.get());
+    LoadCustomHealthBar(mapData.get());
+    LoadCustomCharacterHealthBar(nullptr, nullptr);
+    if (HealthBar* bar = healthBar.get()) {
+        Handle<GameController> self = this;
+        bar->onDie.push_back([self] {
+            if (GameController* gc = self.get()) gc->PreGameOver();
+        });
+        bar->Reset(mapData.get());
+    }
+    LoadCustomTimeBar();
+    ResetPerfectArea();
+    if (Camera* cam = mainCamera ? mainCamera.get() : Camera::main()) {
+        const float oldSize = cam->orthographicSize;
+        const float newSize = 3.2f / std::min(cam->aspect(), GameConstants::MAX_CAMERA_ASPECT);
+        cam->orthographicSize = newSize;
+        baseCameraSize = newSize;
+        RescaleLayout(oldSize, newSize);
+    }
+    if (mapData) baseMapScale = mapScale = mapData->transform()->localScale().x;
+    ComputeDistanceMoving();
+    resetSpeed();
+    if (!mapData || mapData->listStartAnimation.empty()) {
+        OnStartAnimationsDone();
+    } else {
+        isReady = false;
+        playingAnimations = mapData->listStartAnimation;
+        animationRoutine = StartCoroutine(PlayStartAnimationsRoutine());
+    }
+    lc.mapPreloadId.clear();
+}
+
+Coroutine GameController::LoadMyPlayer(MapData*) { co_return; }
+Coroutine GameController::LoadCompanionPlayer(MapData*) { co_return; }
+Coroutine GameController::LoadOPPlayer(MapData*) { co_return; }
+
+Coroutine GameController::LoadTapArea() {
+    SceneObject* area = mapData && mapData->tapArea ? mapData->tapArea.get() : gDefaultTapArea.get();
+    if (!area) {
+        area = SceneObject::Create("TapArea", gameObject());
+    } else if (area->isTemplate() || !area->IsChildOf(gameObject())) {
+        if (area->isTemplate() || area->IsChildOf(mapData ? mapData->gameObject() : nullptr) == false) {
+            area = Instantiate(area, gameObject());
+        } else {
+            area->SetParent(gameObject(), false);
+        }
+    }
+    area->transform()->SetLocalScale(glm::vec3(1.0f));
+    area->transform()->SetLocalPosition({0.0f, tapAreaY, 0.0f});
+    tTapArea = area->transform();
+    if (mapData && mapData->shortNote) boxSquareTemplate = mapData->shortNote;
+    if (mapData && mapData->longNote) boxSquareLongTemplate = mapData->longNote;
+    area->SetActive(false);
+    OnTapAreaLoaded();
+    co_return;
+}
+
+void GameController::OnStageReady() {}
+void GameController::OnTapAreaLoaded() {}
+void GameController::AddTick(MapData*) {}
+void GameController::LoadCustomHealthBar(MapData*) {}
+void GameController::LoadCustomTimeBar() {}
+void GameController::LoadCustomCharacterHealthBar(SceneObject*, SceneObject*) {}
+
+Coroutine GameController::PlayStartAnimationsRoutine() {
+    if (gameUI) gameUI->StartAnimation();
+    afterAnimations = [this] { OnStartAnimationsDone(); };
+    for (auto& h : playingAnimations) co_yield RunAnimation(h);
+    OnStartAnimationsDone();
+}
+
+Coroutine GameController::RunAnimation(Handle<SceneObject> obj) {
+    // Stage animations (animators, dialogue, video) come with the stage work: every object
+    // counts as an animation without content for now.
+    Debug::LogError("Co animation null hoac khong hop le");
+    (void)obj;
+    co_return;
+}
+
+Coroutine GameController::SkipAnimationsRoutine() {
+    if (gameUI) gameUI->EndAnimation();
+    if (afterAnimations) afterAnimations();
+    co_return;
+}
+
+void GameController::SkipAnimation() {
+    if (!animationRoutine.running()) return;
+    StopCoroutine(animationRoutine);
+    animationRoutine = StartCoroutine(SkipAnimationsRoutine());
+}
+
+void GameController::OnStartAnimationsDone() {
+    isReady = true;
+    if (!isStarted) startGame(1);
+}
+
+// ---- end of song, game over and revival ----
+
+void GameController::EndSong() {
+    Debug::Log("Song end. Start bonus time");
+    gameState = GameState::PRE_GAME_OVER;
+    musicController->PauseMusic();
+    Context().AddScore(score);
+    if (!mapData || mapData->listEndAnimation.empty()) {
+        EndAnimationEnd();
+    } else {
+        isReady = false;
+        playingAnimations = mapData->listEndAnimation;
+        animationRoutine = StartCoroutine(PlayAnimationsRoutine(playingAnimations, false));
+    }
+}
+
+Coroutine GameController::PlayAnimationsRoutine(std::vector<Handle<SceneObject>> list, bool lose) {
+    AdsManager::ins().showBannerView(false);
+    if (gameUI) gameUI->StartAnimation();
+    afterAnimations = [this, lose] { lose ? LoseAnimationEnd() : EndAnimationEnd(); };
+    FocusCharacter(nullptr);
+    co_yield WaitForSeconds{1.0f};
+    for (auto& h : list) co_yield RunAnimation(h);
+    if (lose) LoseAnimationEnd();
+    else EndAnimationEnd();
+}
+
+void GameController::EndAnimationEnd() {
+    isReady = true;
+    ShowResult();
+    BoostEffectState::ResetBoostEffects();
+    AdsManager::ins().showBannerView(false);
+    switch (Context().gameMode) {
+        case GameMode::StoryMode:
+        case GameMode::PadLeapsFreePlay:
+        case GameMode::FreePlayShottingGame:
+        case GameMode::StoryModeNoteUp:
+            CompleteRoundRecord();
+            break;
+        case GameMode::FreePlay:
+        case GameMode::FreePlayNoteUp: {
+            Handle<GameController> self = this;
+            AdsManager::ins().ShowAdsAndLoading(
+                true,
+                [self](bool) {
+                    if (GameController* gc = self.get()) gc->CompleteRoundRecord();
+                },
+                [] {});
+            break;
+        }
+        default: break;
+    }
+}
+
+void GameController::ShowResult() {
+    if (gameUI) gameUI->ShowResultScreen();
+}
+
+void GameController::CompleteRoundRecord() {
+    FillRoundResultRecord();
+    PushFinishedGameActivity();
+}
+
+void GameController::PushFinishedGameActivity() {
+    Debug::Log("PushFinishedGameActivity: " + roundRecord->ToString());
+    GameActivityCenter::Instance().PushActivity(std::make_shared<RoundCompletedActivity>(roundRecord));
+}
+
+void GameController::PreGameOver() {
+    LevelController& lc = Context();
+    if (lc.currentSongId == 0 && (lc.gameMode == GameMode::StoryMode || lc.gameMode == GameMode::StoryModeNoteUp))
+        return;
+    if (gameState == GameState::GAME_OVER) return;
+    Debug::Log("PreGameOver");
+    gameState = GameState::GAME_OVER;
+    boxNumPool.ReturnAllToPool();
+    if (!mapData || mapData->listLoseAnimation.empty()) {
+        LoseAnimationEnd();
+    } else {
+        isReady = false;
+        playingAnimations = mapData->listLoseAnimation;
+        animationRoutine = StartCoroutine(PlayAnimationsRoutine(playingAnimations, true));
+    }
+    musicController->PauseMusic();
+    ReportSongFailed();
+}
+
+void GameController::LoseAnimationEnd() {
+    isReady = true;
+    if (Context().numRevival < GameConstants::MAX_REVIVALS) {
+        if (gameUI) gameUI->ShowReplayScreen();
+    } else {
+        gameOver();
+    }
+}
+
+void GameController::gameOver() {
+    Debug::Log("GameOver");
+    gameState = GameState::GAME_OVER;
+    FocusCharacter(nullptr);
+    if (gameUI) gameUI->ShowGameOverScreen(mapData ? mapData->animCustomGameOver.get() : nullptr);
+    PushFailedGameActivity();
+    LevelController& lc = Context();
+    lc.AddScore(score);
+    BoostEffectState::ResetBoostEffects();
+    lc.ResetCustomSong();
+    AdsManager::ins().showBannerView(false);
+}
+
+void GameController::PushFailedGameActivity() {
+    FillRoundResultRecord();
+    roundRecord->Won = false;
+    GameActivityCenter::Instance().PushActivity(std::make_shared<RoundLostActivity>(roundRecord));
+}
+
+void GameController::Revival(bool half) {
+    LevelController& lc = Context();
+    ++lc.numRevival;
+    if (HealthBar* bar = healthBar.get()) bar->SetPlayerHealth(half ? bar->MAX_HEALTH * 0.5f : bar->MAX_HEALTH);
+    // The music goes back by the rewind time, but never before the start of the song.
+    const float now = musicController->GetPlayTime();
+    const float back = std::min(GameConstants::REVIVAL_REWIND_TIME, std::max(0.0f, now));
+    musicController->SetTimePlayMusic(now - back);
+    Handle<GameController> self = this;
+    StartCoroutine([](Handle<GameController> gc, float rewind) -> Coroutine {
+        co_yield WaitForSeconds{0.5f};
+        if (GameController* c = gc.get()) {
+            c->revivalRewind_ = rewind;
+            c->ResumeAfterRevival();
+        }
+    }(self, back));
+}
+
+void GameController::ResumeAfterRevival() {
+    const float rewind = revivalRewind_;
+    containerTime -= rewind + timeMoving;
+    if (containerTime < 0.0f) containerTime = 0.0f;
+    if (boxsContainer) {
+        Transform* c = boxsContainer->transform();
+        const float dir = isNoteDownToUp ? -1.0f : 1.0f;
+        c->SetLocalPosition(c->localPosition() + glm::vec3(0.0f, dir * boxSpeed * (rewind + timeMoving), 0.0f));
+    }
+    undyingUntil = musicController->GetPlayTime() + GameConstants::REVIVAL_GRACE_TIME;
+    musicController->clock.ChangeBPM(musicController->bpm());
+    startGame(0);
+}
+
+float GameController::GetAccuracy() const {
+    const int n = perfectCount + goodCount + coolCount + badCount + missCount;
+    if (n == 0) return 100.0f;
+    const float w = static_cast<float>(perfectCount) * 1.0f + static_cast<float>(goodCount) * 0.75f +
+                    static_cast<float>(coolCount) * 0.5f + static_cast<float>(badCount) * 0.25f;
+    return std::trunc(w / static_cast<float>(n) * 10000.0f) / 100.0f;
+}
+
+int GameController::GetTopPercent() const {
+    const float p = GetPerfectPercent() * 0.5f;
+    const int r = static_cast<int>(200.0f - 2.0f * GetAccuracy() - p);
+    return std::clamp(r, 1, 99);
+}
+
+void GameController::AddScore(int points) {
+    if (LuckyItemManager* lucky = LuckyItemManager::ins())
+        points = static_cast<int>(static_cast<float>(points) * lucky->GetScoreBoost());
+    updateScore(score + points);
+}
+
+void GameController::FillRoundResultRecord() {
+    LevelController& lc = Context();
+    RoundResultRecord& r = *roundRecord;
+    r.SetGameMode(lc.gameMode);
+    r.ClearWeek = lc.IsClearWeek();
+    r.TryWeek = lc.isTryWeek;
+    r.MissCount = missCount;
+    r.Accuracy = GetAccuracy();
+    r.Score = score;
+    r.CoolCount = coolCount;
+    r.GoodCount = goodCount;
+    r.PerfectCount = perfectCount;
+    r.Rating = GetTopPercent();
+    r.Date = Clock::Now();
+}
+
+// ---- navigation ----
+
+void GameController::OnBtnNextClick() {
+    if (Context().IsClearWeek() && gameUI) gameUI->ShowWeekClearScreen();
+    else NextLevel();
+}
+
+void GameController::OnBtnClearWeekClick() {
+    Context().ClearWeek();
+    NextLevel();
+}
+
+void GameController::NextLevel() {
+    gameState = GameState::PRE_GAME_OVER;
+    ReportSongCompleted();
+    LevelController& lc = Context();
+    auto next = lc.NextSong();
+    if (!next) {
+        GoToHome();
+        return;
+    }
+    if (lc.gameMode == GameMode::FreePlayNoteUp && !next->IsNoteUpUnlocked()) lc.gameMode = GameMode::FreePlay;
+    // The shell's start-game routines (loading screen, asset packs) come later: load the
+    // mode's play scene directly.
+    SceneManager::LoadScene(LevelController::GetSceneGameName());
+}
+
+void GameController::ReplayLevel() {
+    gameState = GameState::PRE_GAME_OVER;
+    if (Context().ReplaySong()) {
+        StartLoadNextLevel();
+        StartCoroutine(BeginSceneChangeRoutine());
+    } else {
+        GoToHome();
+    }
+}
+
+void GameController::PreviousLevel() {
+    StartLoadNextLevel();
+    gameState = GameState::PRE_GAME_OVER;
+    LevelController& lc = Context();
+    lc.AddScore(score);
+    if (lc.PreviousSong()) StartCoroutine(BeginSceneChangeRoutine());
+    else GoToHome();
+}
+
+void GameController::StartLoadNextLevel() {
+    if (nextSceneLoad) return;
+    nextSceneLoad = SceneManager::LoadSceneAsync(LevelController::GetSceneGameName());
+    if (nextSceneLoad) nextSceneLoad->allowSceneActivation = false;
+}
+
+Coroutine GameController::BeginSceneChangeRoutine() {
+    co_yield WaitForSeconds{0.6f};
+    Handle<GameController> self = this;
+    AdsManager::ins().ShowAdsAndLoading(
+        true,
+        [self](bool shown) {
+            if (!shown)
+                if (GameController* gc = self.get()) gc->NextLevelCorFinish();
+        },
+        [self] {
+            if (GameController* gc = self.get()) gc->NextLevelCorFinish();
+        });
+}
+
+void GameController::NextLevelCorFinish() {
+    GameOverController* go = gGameOver ? gGameOver->GetComponent<GameOverController>() : nullptr;
+    if (go && go->isReplayPress) {
+        LevelController& lc = Context();
+        std::vector<BoostType> offer;
+        if (!BoostEffectState::isHealthBoost) offer.push_back(BoostType::Health);
+        if (lc.HasGhostTappingItem() && !BoostEffectState::isGhostTapBoost) offer.push_back(BoostType::GhostTap);
+        if (lc.HasLuckyStarBoostItem() && !BoostEffectState::isLuckyStarBoost) offer.push_back(BoostType::LuckyStar);
+        if (!offer.empty()) {
+            go->ShowBoostItemAutoUse(offer[static_cast<size_t>(Random::Range(0, static_cast<int>(offer.size())))]);
+            return;
+        }
+    }
+    AllowActiveScene();
+}
+
+void GameController::AllowActiveScene() {
+    if (nextSceneLoad) nextSceneLoad->allowSceneActivation = true;
+}
+
+void GameController::GoToHome() {
+    AdsManager::ins().showBannerView(false);
+    StartCoroutine(GoToHomeCor());
+}
+
+Coroutine GameController::GoToHomeCor() {
+    co_yield WaitForSeconds{1.0f};
+    LevelController& lc = Context();
+    std::string scene = lc.IsStoryMode() ? SCENE_HOME : SCENE_LEVEL_SELECT;
+    if (!lc.eventId.empty()) scene = lc.eventId;
+    AdsManager::ins().ShowAdsAndLoading(
+        true, [scene](bool shown) { if (!shown) SceneManager::LoadScene(scene); },
+        [scene] { SceneManager::LoadScene(scene); });
+}
+
+void GameController::ReloadScene() { SceneManager::LoadScene(LevelController::GetSceneGameName()); }
+
+// ---- destruction ----
+
+void GameController::OnDestroy() {
+    Tweens::KillByTarget(this);
+    if (musicController) musicController->Dispose();
+    if (THIS.get() == this) THIS = {};
+}
+
+}  // namespace nf

@@ -1,0 +1,354 @@
+#pragma once
+// The round controller: one play of one song, from loading its stage through the count-in,
+// spawning, moving and judging note boxes, to the end of the song or the loss of all health,
+// and the way out of the round.
+//
+// Note boxes never move on their own while they approach: every box is a child of one
+// container (`boxsContainer`) that moves down by `boxSpeed` each frame; a box's height in the
+// container is fixed at spawn from its note time. Touches are judged by geometry: the
+// distance of a pressed box from the perfect area, in bands of a judge height that grows
+// with the box speed.
+//
+// The extra game modes derive from this class and override its virtual operations; the
+// virtual operations are declared below in their fixed slot order. All arithmetic is single
+// precision. Everything runs on the main thread, in the frame step and the routines of the
+// controller; the state field is the only arbitration between those routines.
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "activity/round_result_record.hpp"
+#include "engine/core/engine.hpp"
+#include "foundation/object_pool.hpp"
+#include "gameplay/box_event.hpp"
+#include "gameplay/judgement_text.hpp"
+#include "gameplay/round_music.hpp"
+#include "gameplay/scene_controller.hpp"
+#include "music/song.hpp"
+
+namespace nf {
+
+class BoxBase;
+class HealthBar;
+class MapData;
+class GameUI;
+
+class GameController : public SceneController {
+public:
+    static constexpr int ExecutionOrder = -50;  // before the boxes: the container moves first
+
+    enum class GameState { PREPARING = 0, PLAYING = 1, PAUSE = 2, GAME_OVER = 3, PRE_GAME_OVER = 4, PAUSE_TUTORIAL = 5 };
+
+    // ---- statics ----
+    static inline Handle<GameController> THIS;
+    static inline bool notDie = false;
+    static inline int SCORE_TOUCHED_PERFECT = 3;
+    static inline int SCORE_TOUCHED_GOOD = 2;
+    static inline int SCORE_TOUCHED_COOL = 1;
+    static constexpr int SCORE_NOTE_SINGLE = 1;
+    static constexpr int SCORE_NOTE_BONUS = 5;
+    static constexpr int NUMBER_NOTE_BONUS = 150;
+    static constexpr int NUMBER_NOTE_GEN_BEFORE = 5;
+    static constexpr int TOTAL_NOTE_ABS_PER_SONG = 400;
+    static constexpr int NEXT_ROUND_STATE = 1;
+    static constexpr int NEXT_BONUS_TIME = 2;
+    static constexpr int PREVIEW_MODE = 99;
+    static constexpr float DEFAULT_BOX_SIZE_OF_NOTE_SINGLE = 2.8f;
+    static constexpr float TIME_CHECK_GEN_NOTE = 0.2f;
+    static constexpr float TIME_RESET_DELAY = 0.25f;
+    static constexpr float PERFECT_AREA_RATIO = 0.5f;
+    static constexpr float GOOD_AREA_RATIO = 0.75f;
+    static constexpr float COOL_AREA_RATIO = 0.9f;
+
+    // ---- pools and templates ----
+    ObjectPool boxSquarePool, boxSquareLongPool, boxNumPool;
+    ObjectPool touchEffectPool;
+    std::map<std::string, std::unique_ptr<ObjectPool>> touchEffectPoolHash;
+    std::map<std::string, std::unique_ptr<ObjectPool>> specialBoxPoolHash;
+    ObjectPool textTouchEffPool;
+    Handle<SceneObject> worldGame;
+    Handle<SceneObject> boxsContainer;
+    Handle<SceneObject> boxSquareTemplate, boxSquareBonusTemplate, boxSquareLongTemplate, boxNumTxtTemplate,
+        touchEffectTemplate;
+    std::vector<Handle<Transform>> defaulBoxPos;
+    Handle<Camera> mainCamera;
+
+    // ---- round state and clocks ----
+    GameState gameState = GameState::PREPARING;
+    float timeWaitNextBox = 0.0f;
+    int score = 0;
+    int prevLaneA = -1, prevLaneB = -1, curLaneA = -1, curLaneB = -1;
+    int generatedBoxCount = 0;
+    int boxInScreenCount = 0, passedBoxCount = 0;
+    int passedNoteCount = 0;
+    std::vector<Handle<SceneObject>> heldBoxes;
+    float gameSpeed = 1.0f;
+    float boxSpeed = 0.0f;
+    float timeMoving = 1.0f;
+    float distanceMoving = 0.0f;
+    float lastBoxSize = 0.0f;
+    Handle<Transform> lastBoxTransform;
+    Handle<BoxBase> lastBox;
+    Handle<SceneObject> pressedBox;
+    float currentTimeMusic = 0.0f;
+    int timeWaitBeforStart = 4;
+    bool isStarted = false;
+    bool isReady = false;
+    bool isRevival = false;
+    float safePositionY = 1000.0f;
+    float containerTime = 0.0f;
+    float spawnTime = 0.0f;
+    int missCount = 0, perfectCount = 0, goodCount = 0, coolCount = 0, badCount = 0;
+    int combo = 0;
+    float undyingUntil = 0.0f;
+    std::shared_ptr<SceneLoadOperation> nextSceneLoad;
+    std::shared_ptr<RoundResultRecord> roundRecord = std::make_shared<RoundResultRecord>();
+
+    // ---- stage, layout and characters ----
+    std::shared_ptr<RoundMusic> musicController;  // the virtual player unless the scene gives one
+    Handle<Transform> bottom1Transform, topTransform;
+    Handle<Transform> tTapArea, tTapArea2;
+    Handle<SceneObject> gDefaultTapArea, gDefaultPerfectArea;
+    Handle<Transform> perfectArea;
+    Handle<SceneObject> background;
+    Handle<HealthBar> healthBar;
+    Handle<SceneObject> gGameOver;
+    Handle<GameUI> gameUI;
+    Handle<MapData> mapData;
+    std::string songID = "tutorial";
+    bool isDataSwap = false;
+    bool isNoteDownToUp = false, isTwoVexlerMode = false;
+    float tapAreaY = 0.0f, tapArea2Y = 0.0f, baseBoxSpeed = 0.0f;
+    std::string inUseMapId;
+    bool canTouchedNote = true;
+    bool isOpNoteSameWithPlayer = false;
+    bool isTestGroupNote = false;
+
+    // ---- camera focus ----
+    float focusTimer = 0.0f, focusInterval = 0.0f;
+    Handle<SceneObject> focusedCharacter;
+    bool isFocusLocked = false;
+    float lastFocusSwitchTime = 0.0f;
+    bool isFocusOnOpponent = true;
+    bool isFocusingObject = false, isFocusObjectArrived = false;
+    Handle<SceneObject> focusTarget;
+    float focusObjectTime = -1.0f, focusObjectElapsed = 0.0f;
+    bool isStartZoomDone = false;
+    float baseCameraSize = 0.0f, baseMapScale = 0.0f, mapScale = 0.0f;
+
+    // ---- note spawning ----
+    float lastOwnNoteEnd = -10.0f;
+    std::array<float, 4> laneLastNoteStart{-10.0f, -10.0f, -10.0f, -10.0f};
+    std::array<float, 4> laneLastNoteLength{-10.0f, -10.0f, -10.0f, -10.0f};
+    std::array<Handle<BoxBase>, 4> laneLastBox{};
+
+    // ---- start, end and lose animations ----
+    RoutineHandle animationRoutine;
+    std::vector<Handle<SceneObject>> playingAnimations;
+    std::function<void()> afterAnimations;
+
+    // ---- events ----
+    BoxEvent onTouchBox;
+    BoxEvent onMissOrWrongTapBox;
+
+    // What the last judgement text showed (also kept without a text template).
+    std::string lastComboText, lastTimingText;
+
+    // ======== virtual operations, in slot order ========
+    virtual TouchJudgement JudgeBoxTouch(BoxBase* box);
+    virtual void ReleaseTouchedBox(BoxBase* box, int finger);
+    virtual void PushFinishedGameActivity();
+    virtual void initGame(const Song& song, const std::string& text, bool flag);
+    virtual void ResetPerfectArea();
+    virtual bool IsOpNoteSameWithPlayer();
+    virtual const std::vector<Handle<Transform>>& GetDefaultBoxPos(bool upward);
+    virtual TouchJudgement PlayBoxTouchedEffectText(BoxBase* box);
+    virtual void GoToHome();
+    virtual void PlayTouchAnimMiss(int lane, bool upward);
+    virtual TextScoreBonusEffect* SpawnJudgementText();
+    virtual void LoadCustomHealthBar(MapData* stage);
+    virtual Coroutine GoToHomeCor();
+    virtual bool isTriggerPerfect(BoxBase* box);
+    virtual bool IsBoxOverLine(BoxBase* box, float d);
+    virtual void HoldLongBox(BoxBase* box, int finger, glm::vec3 point);
+    virtual void PauseGame();
+    virtual void OnStartAnimationsDone();
+    virtual Coroutine LoadMyPlayer(MapData* replaced);
+    virtual void OnTouchedBox(BoxBase* box);
+    virtual void OnTapAreaLoaded();
+    virtual std::shared_ptr<RoundResultRecord> GetRoundResultRecord();
+    virtual void LoadCustomCharacterHealthBar(SceneObject* player, SceneObject* opponent);
+    virtual bool isTriggerExitBottom1(BoxBase* box);
+    virtual void ClearBoxPools(bool destroy);
+    virtual void HandleMissNote(BoxBase* box);
+    virtual void TruePressButton(bool isOpponentBox);
+    // (destruction handler: OnDestroy below)
+    virtual bool IsPressLine(float y);
+    virtual void LoadLayoutConstants();
+    virtual std::shared_ptr<RoundResultRecord> CreateRoundResultRecord(const std::string& songId, int week,
+                                                                       const std::string& weekId,
+                                                                       DifficultyMode difficulty);
+    virtual void FocusCharacter(SceneObject* character);
+    virtual void PlayTouchAnim(int lane, bool upward);
+    virtual bool IsTouchNearBox(glm::vec3 p, BoxBase* box, bool isLongPool, bool includeTouched);
+    virtual Coroutine LoadTapArea();
+    virtual bool isTriggerEnterBottom1(BoxBase* box);
+    virtual void Revival(bool half);
+    virtual void StartLoadNextLevel();
+    virtual void NextLevel();
+    virtual void LoadCustomTimeBar();
+    virtual void ReportSongFailed();
+    virtual bool IsBoxPassTouchArea(BoxBase* box);
+    virtual Coroutine LoadOPPlayer(MapData* replaced);
+    virtual Transform* GetPerfectArea(bool upward);
+    // (scene-start handler: Start below)
+    virtual void AddTick(MapData* stage);
+    virtual bool isTriggerEnterTop(BoxBase* box);
+    virtual void ReportSongCompleted();
+    virtual void EndAnimationEnd();
+    virtual void HandleTouch();
+    virtual void MoveBoxContainer();
+    virtual Coroutine LoadCompanionPlayer(MapData* replaced);
+    // (frame step: Update below)
+    virtual Coroutine LoadMapData(Song song);
+    virtual void ShowResult();
+    virtual void HandleTouchSuccessNote(BoxBase* box);
+    virtual void ResetRound();
+    virtual void StopLoopTouchAnime(int lane, bool upward);
+    virtual bool IsTouchOnBox(glm::vec3 p, BoxBase* box, bool isLongPool, bool includeTouched);
+    virtual void MissPressButton(int lane, bool upward);
+    virtual void MissNote(int lane, int damage);
+    virtual void StartLoopTouchAnim(int lane, bool upward);
+    virtual bool IsBoxTouchLine(BoxBase* box);
+    virtual void OnBoxTriggerPrefectLine(BoxBase* box);
+    virtual void RescaleLayout(float oldSize, float newSize);
+    virtual std::vector<BoxBase*> getBoxTouched(glm::vec3 point, bool onlyLong, bool includeTouched);
+    virtual void ResyncBoxContainer();
+    virtual void addTouchEffect(BoxBase* box, glm::vec3 position, int lane, SceneObject* effectTemplate);
+    virtual void PressBox(BoxBase* box, int finger, glm::vec3 containerPoint, glm::vec3 worldPoint);
+    virtual SceneObject* GetBoxsContainer(bool upward);
+    virtual void SpawnPendingLuckyStar();
+    virtual void PreGameOver();
+    virtual void ReportSongStarted();
+    virtual void OnStageReady();
+    virtual void HandleEndTouchSuccessNote(BoxBase* box);
+    virtual void HandleLanePress(glm::vec3 worldPoint, const std::vector<BoxBase*>& pressed);
+    virtual void updateScore(int newScore);
+    virtual void SetRoundResultRecord(std::shared_ptr<RoundResultRecord> record);
+    virtual void ResumeGame();
+
+    // ======== non-virtual operations ========
+    void startGame(int mode);
+    void ResumeTutorial();
+    void PauseTutorial();
+    bool isPlaying() const { return gameState == GameState::PLAYING; }
+    bool isPreparing() const { return gameState == GameState::PREPARING; }
+    bool changeGameSpeed(float s);
+    // Refuses a speed that is not a positive finite number (the speed stays as it was).
+    void ChangeSpeed(float v);
+    void resetSpeed();
+    void SkipTime(float seconds);
+    void DebugSkipTime(float seconds) { SkipTime(seconds); }
+    static void DebugSkipTimeStatic(float seconds);
+    void DebugSwapCharacter();
+    void replay();
+
+    // spawning
+    void GenerateNote();
+    void GenerateNoteFromOnsets();
+    BoxBase* CreateNoteBox(float start, int num, float length, float speed, float size, bool isPlayer, int noteId,
+                           int groupIndex, bool visible, const std::string& tag, int midi);
+    SceneObject* GetBoxFromPool(int num, float size, int noteId, const std::string& tag, bool isPlayer);
+    SceneObject* GetMappedBoxFromPool(int num, float size, int noteId, const std::string& tag, bool isPlayer);
+    ObjectPool& GetSpecialBoxPool(const std::string& name);
+    std::pair<int, glm::vec3> GetLanePosition(int groupIndex, int noteId, bool upward);
+    void ToggleTestGroupNoteStatus() { isTestGroupNote = !isTestGroupNote; }
+
+    // movement
+    void ComputeDistanceMoving();
+    float GetSpeedRate() const;
+    // The note-time offset K shared by spawning and resynchronisation.
+    float NoteTimeOffset() const;
+
+    // touch and judging
+    float GetJudgeAreaHeight() const;
+    int GetLanePress(float x) const;
+    bool HasMissedBoxInArea(glm::vec3 point);
+    void countBoxPass(bool withJudgement);
+    void countBoxInScreen() { ++boxInScreenCount; }
+    // The box's upper reach: y + max(BOX_SIZE / 2, sizeY - BOX_SIZE / 2).
+    static float UpperReach(const BoxBase* box);
+
+    // score, combo, health
+    void PlayBoxTouchedEffectTextByState(TouchJudgement j);
+    int GetScoreTouchedBonus(TouchJudgement j) const;
+    int GetScoreBonusBySpeed() const;
+    int GetScoreBonusByGameSpeed() const;
+    float GetPerfectPercent() const;
+    void DecreaseHP(float amount);
+    bool IsUnDying() const;
+    // "12.34ms" / "-5ms": the hit offset in milliseconds, cut to two decimals.
+    static std::string FormatTimingText(float offsetSeconds);
+
+    // end of song, game over, revival
+    void EndSong();
+    void gameOver();
+    void ResumeAfterRevival();
+    float GetAccuracy() const;
+    int GetTopPercent() const;
+    void AddScore(int points);
+    void CompleteRoundRecord();
+
+    // navigation
+    void OnBtnNextClick();
+    void OnBtnClearWeekClick();
+    void ReplayLevel();
+    void PreviousLevel();
+    void AllowActiveScene();
+    void NextLevelCorFinish();
+    void ReloadScene();
+    void loadOldGame() {}
+
+    // start animations
+    void SkipAnimation();
+
+    // Every active box of every box pool, in the order the touch tests scan them: the short
+    // pool, then each special pool, then the long pool.
+    void ForEachActiveBox(const std::function<void(BoxBase*)>& fn, bool includeShort = true, bool includeLong = true);
+
+    static void VisitFields(FieldVisitor& v, GameController& self);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+    void FillRoundResultRecord();
+    void PushFailedGameActivity();
+    void LoseAnimationEnd();
+
+    Coroutine CountInRoutine(bool isPause);
+    Coroutine StartMusicRoutine(float wait, bool isPause);
+    Coroutine StartZoomRoutine();
+    Coroutine PlayAnimationsRoutine(std::vector<Handle<SceneObject>> list, bool lose);
+    Coroutine PlayStartAnimationsRoutine();
+    Coroutine RunAnimation(Handle<SceneObject> obj);
+    Coroutine SkipAnimationsRoutine();
+    Coroutine BeginSceneChangeRoutine();
+    void SetCameraZoom(float zoom, float seconds);
+
+private:
+    void HandleFingerTouches();
+    void HandleMouseTouch();
+    void PressWithPartner(BoxBase* first, glm::vec3 point, glm::vec3 w, std::vector<Handle<SceneObject>>& into);
+    glm::vec3 ScreenToWorld(glm::vec2 screen) const;
+    float revivalRewind_ = 0.0f;
+};
+
+}  // namespace nf

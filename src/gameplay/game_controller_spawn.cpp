@@ -1,0 +1,289 @@
+// Note spawning, the box container and box pools of the round.
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/game_constants.hpp"
+#include "gameplay/box_base.hpp"
+#include "gameplay/game_controller.hpp"
+#include "gameplay/map_data.hpp"
+#include "gameplay/setting_controller.hpp"
+#include "progression/level_controller.hpp"
+
+namespace nf {
+
+namespace {
+
+SceneObject* ObjOf(const Handle<SceneObject>& h) { return h.get(); }
+[[maybe_unused]] SceneObject* ObjOf(SceneObject* o) { return o; }
+
+void ForEachActiveIn(ObjectPool& pool, const std::function<void(BoxBase*)>& fn) {
+    for (auto& entry : pool.activeObjects) {
+        SceneObject* o = ObjOf(entry);
+        if (!o || !o->activeSelf()) continue;
+        if (auto* b = o->GetComponent<BoxBase>()) fn(b);
+    }
+}
+
+bool IsPlayerNote(bool mustHitSection, bool isDataSwap) {
+    LevelController* lc = LevelController::ins();
+    const bool swap = lc && lc->isSwapCharacter;
+    return (mustHitSection != swap) != isDataSwap;
+}
+
+}  // namespace
+
+void GameController::ForEachActiveBox(const std::function<void(BoxBase*)>& fn, bool includeShort, bool includeLong) {
+    if (includeShort) {
+        ForEachActiveIn(boxSquarePool, fn);
+        for (auto& [key, pool] : specialBoxPoolHash) ForEachActiveIn(*pool, fn);
+    }
+    if (includeLong) ForEachActiveIn(boxSquareLongPool, fn);
+}
+
+
+float GameController::NoteTimeOffset() const {
+    return containerTime - spawnTime + GameConstants::MUSIC_DELAY_TIME + GameConstants::NOTE_DELAY_TIME +
+           static_cast<float>(SettingController::timeNoteDelay) / 1000.0f;
+}
+
+void GameController::GenerateNote() {
+    if (!musicController) return;
+    auto& clock = musicController->clock;
+    if (generatedBoxCount >= clock.levelData.numNote || !clock.CanGenerateNextNote()) return;
+    music::ChartRow* row = clock.getNextNotes(false, spawnTime);
+    if (!row) return;
+
+    std::vector<BoxBase*> spawned;
+    int groupIndex = 0;
+    for (music::ChartGroup& note : *row) {
+        const int num = note.num;
+        const float length = note.length;
+        const float speed = note.speed;
+        const float start = note.startTime;
+        bool mustHitSection = note.mustHitSection;
+        std::string tag = note.PlainTag();
+        int noteId = note.noteId;
+        const int midi = note.midi;
+        if (note.bpm > 0) clock.ChangeBPM(note.bpm);
+
+        // Chart event dispatcher and note mapping come with the chart-event work: without
+        // them every note is plain and only negative ids are dropped.
+        if (noteId < 0) continue;
+        if (!note.notes.empty()) note.notes.front().startTime = start;
+
+        const bool isPlayer = IsPlayerNote(mustHitSection, isDataSwap);
+        const float size = std::max(length * boxSpeed, GameConstants::BOX_SIZE);
+        const bool isLong = size >= DEFAULT_BOX_SIZE_OF_NOTE_SINGLE;
+        bool visible = true;
+        if (isPlayer) {
+            lastOwnNoteEnd = start + length;
+        } else if (!isTwoVexlerMode) {
+            visible = start - lastOwnNoteEnd > GameConstants::MIN_OPPONENT_NOTE_GAP && SettingController::isDisplayOpNote;
+            if (songID == Song::TutorialId) visible = visible && GameConstants::SHOW_TUTORIAL_OPPONENT_NOTES == 1;
+        }
+        const bool plain = true;
+        const int L = std::clamp(noteId % 4, 0, 3);
+        const float S = laneLastNoteStart[static_cast<size_t>(L)];
+        const float D = laneLastNoteLength[static_cast<size_t>(L)];
+        if (plain && isPlayer) {
+            if (start - S <= GameConstants::MIN_LANE_NOTE_GAP || start < S + D - length) {
+                ++generatedBoxCount;
+                ++groupIndex;
+                continue;
+            }
+        }
+        if (BoxBase* prev = laneLastBox[static_cast<size_t>(L)].get(); prev && start < S + D && prev->IsLongNote() && isLong)
+            prev->SetScaleBoxForLongNote((start - prev->noteStartTime) * boxSpeed);
+
+        BoxBase* box = CreateNoteBox(start, num, length, speed, size, isPlayer, noteId, groupIndex, visible, tag, midi);
+        if (box) spawned.push_back(box);
+        ++groupIndex;
+
+        if (isTestGroupNote && note.notes.size() == 1) {
+            for (int k = 1; k <= 2; ++k) {
+                BoxBase* extra = CreateNoteBox(start, num, length, speed, size, isPlayer, (noteId + k) % 4,
+                                               groupIndex + k - 1, visible, tag, midi);
+                if (extra) spawned.push_back(extra);
+                --generatedBoxCount;
+            }
+            groupIndex += 2;
+        }
+        if (isPlayer) {
+            laneLastNoteStart[static_cast<size_t>(L)] = start;
+            laneLastNoteLength[static_cast<size_t>(L)] = length;
+            laneLastBox[static_cast<size_t>(L)] = box;
+        }
+    }
+
+    if (spawned.size() >= 3) {
+        for (BoxBase* b : spawned) {
+            if (b->isOpponent || b->relationshipBox) continue;
+            int want = b->lane == 0 ? 1 : b->lane == 3 ? 2 : -1;
+            if (want < 0) continue;
+            for (BoxBase* other : spawned)
+                if (other != b && other->lane == want) {
+                    b->relationshipBox = other;
+                    other->relationshipBox = b;
+                    break;
+                }
+        }
+    }
+    prevLaneA = curLaneA;
+    prevLaneB = curLaneB;
+    curLaneA = curLaneB = -1;
+}
+
+void GameController::GenerateNoteFromOnsets() {
+    // Analysed songs come with the custom-song preparation; nothing to spawn without it.
+    if (!musicController || !musicController->CanGenerateNextNote()) return;
+}
+
+BoxBase* GameController::CreateNoteBox(float start, int num, float length, float speed, float size, bool isPlayer,
+                                       int noteId, int groupIndex, bool visible, const std::string& tag, int midi) {
+    SceneObject* obj = GetBoxFromPool(num, size, noteId, tag, isPlayer);
+    if (!obj) return nullptr;
+    BoxBase* box = obj->GetComponent<BoxBase>();
+    if (!box) {
+        Debug::LogError("CreateNoteBox: the box template has no BoxBase");
+        return nullptr;
+    }
+    LevelController* lc = LevelController::ins();
+    if (isNoteDownToUp) box->isNoteDownToUp = true;
+    else if (isTwoVexlerMode) box->isNoteDownToUp = (lc ? lc->isSelectPlayer1 : true) != isPlayer;
+    else box->isNoteDownToUp = false;
+    const bool upward = box->isNoteDownToUp;
+    if (SceneObject* container = GetBoxsContainer(upward); container && obj->parent() != container)
+        obj->SetParent(container, false);
+
+    const auto& spawn = GetDefaultBoxPos(upward);
+    const float T = NoteTimeOffset() + start;
+    const float spawnY = spawn.empty() || !spawn[0] ? 0.0f : spawn[0]->localPosition().y;
+    float y = upward ? spawnY - T * boxSpeed - size + GameConstants::BOX_SIZE : spawnY + T * boxSpeed;
+
+    auto [lane, point] = GetLanePosition(groupIndex, noteId, upward);
+    const float x = point.x;
+    float z;
+    if (generatedBoxCount == 0) {
+        z = point.z;
+    } else {
+        z = (mapData && mapData->videoPlayer) ? -2.0f : 0.0f;
+        if (groupIndex > 0 && lastBoxTransform) y = lastBoxTransform->localPosition().y;
+    }
+    ++generatedBoxCount;
+    const float noteLength = length == 0.0f ? static_cast<float>(musicController->clock.levelData.minLength) : length;
+    box->initBox(generatedBoxCount, num, speed, noteLength, glm::vec3(x, y, z), lane, noteId, !isPlayer, visible, tag,
+                 start, noteId, midi);
+    box->setScaleBox(size, num);
+    box->isLastBox = generatedBoxCount == musicController->clock.levelData.numNote;
+    if (groupIndex == 0) {
+        lastBoxTransform = box->transform();
+        lastBoxSize = size;
+    }
+    if (BoxBase* last = lastBox.get()) {
+        box->previousBox = last;
+        last->nextBox = box;
+    }
+    lastBox = box;
+    return box;
+}
+
+SceneObject* GameController::GetBoxFromPool(int num, float size, int noteId, const std::string& tag, bool isPlayer) {
+    if (!tag.empty()) return GetMappedBoxFromPool(num, size, noteId, tag, isPlayer);
+    const bool isLong = size >= DEFAULT_BOX_SIZE_OF_NOTE_SINGLE;
+    ObjectPool& pool = isLong ? boxSquareLongPool : boxSquarePool;
+    if (SceneObject* o = pool.TakeFromPool()) return o;
+    SceneObject* tmpl = isLong ? boxSquareLongTemplate.get() : boxSquareTemplate.get();
+    if (!tmpl) {
+        Debug::LogError(std::string("GetBoxFromPool: no ") + (isLong ? "long" : "short") + " box template");
+        return nullptr;
+    }
+    SceneObject* o = Instantiate(tmpl, boxsContainer.get());
+    if (!o) return nullptr;
+    o->SetActive(true);
+    pool.AddActive(o);
+    if (auto* b = o->GetComponent<BoxBase>()) b->setInfo(this, &pool);
+    return o;
+}
+
+SceneObject* GameController::GetMappedBoxFromPool(int num, float size, int noteId, const std::string& tag,
+                                                  bool isPlayer) {
+    const bool isLong = size >= DEFAULT_BOX_SIZE_OF_NOTE_SINGLE;
+    ObjectPool& pool = GetSpecialBoxPool(isLong ? tag + "-long" : tag);
+    if (SceneObject* o = pool.TakeFromPool()) return o;
+    // No note mapping yet: a tagged note falls back to the plain templates.
+    return GetBoxFromPool(num, size, noteId, std::string(), isPlayer);
+}
+
+ObjectPool& GameController::GetSpecialBoxPool(const std::string& name) {
+    auto& slot = specialBoxPoolHash[name];
+    if (!slot) slot = std::make_unique<ObjectPool>();
+    return *slot;
+}
+
+std::pair<int, glm::vec3> GameController::GetLanePosition(int /*groupIndex*/, int noteId, bool upward) {
+    const int lane = std::clamp(noteId % 4, 0, 3);
+    const auto& spawn = GetDefaultBoxPos(upward);
+    glm::vec3 p(0.0f);
+    if (static_cast<size_t>(lane) < spawn.size() && spawn[static_cast<size_t>(lane)])
+        p = spawn[static_cast<size_t>(lane)]->localPosition();
+    return {lane, p};
+}
+
+const std::vector<Handle<Transform>>& GameController::GetDefaultBoxPos(bool /*upward*/) { return defaulBoxPos; }
+
+bool GameController::IsOpNoteSameWithPlayer() { return isOpNoteSameWithPlayer; }
+
+void GameController::ClearBoxPools(bool destroy) {
+    auto apply = [destroy](ObjectPool& p) { destroy ? p.DestroyAll() : p.ReturnAllToPool(); };
+    apply(boxSquarePool);
+    apply(boxSquareLongPool);
+    apply(boxNumPool);
+    for (auto& [key, pool] : specialBoxPoolHash) apply(*pool);
+    currentTimeMusic = 0.0f;
+    containerTime = 0.0f;
+    boxInScreenCount = passedBoxCount = generatedBoxCount = 0;
+    if (boxsContainer) boxsContainer->transform()->SetLocalPosition(glm::vec3(0.0f));
+    heldBoxes.clear();
+}
+
+// ---- the box container ----
+
+void GameController::MoveBoxContainer() {
+    if (!boxsContainer) return;
+    Transform* t = boxsContainer->transform();
+    t->SetLocalPosition(t->localPosition() + glm::vec3(0.0f, -1.0f, 0.0f) * boxSpeed * Time::deltaTime);
+}
+
+void GameController::ResyncBoxContainer() {
+    if (boxsContainer)
+        boxsContainer->transform()->SetLocalPosition(glm::vec3(0.0f, -1.0f, 0.0f) * boxSpeed * containerTime);
+    const float K = NoteTimeOffset();
+    ForEachActiveBox([&](BoxBase* b) {
+        if (b->isTouched) return;
+        const auto& spawn = GetDefaultBoxPos(b->isNoteDownToUp);
+        const float spawnY = spawn.empty() || !spawn[0] ? 0.0f : spawn[0]->localPosition().y;
+        glm::vec3 p = b->transform()->localPosition();
+        p.y = b->isNoteDownToUp ? spawnY - (K + b->noteStartTime) * boxSpeed - b->sizeY + GameConstants::BOX_SIZE
+                                : (K + b->noteStartTime) * boxSpeed + spawnY;
+        b->transform()->SetLocalPosition(p);
+    });
+}
+
+SceneObject* GameController::GetBoxsContainer(bool /*upward*/) { return boxsContainer.get(); }
+
+void GameController::ComputeDistanceMoving() {
+    Transform* perfect = GetPerfectArea(isNoteDownToUp);
+    if (defaulBoxPos.empty() || !defaulBoxPos[0] || !perfect) {
+        Debug::LogWarning("ComputeDistanceMoving: the lanes or the perfect area are missing");
+        distanceMoving = 0.0f;
+    } else {
+        distanceMoving = std::fabs(defaulBoxPos[0]->position().y - perfect->position().y);
+    }
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(distanceMoving));
+    Debug::Log(std::string("distanceMoving :: ") + buf);
+}
+
+float GameController::GetSpeedRate() const { return baseBoxSpeed != 0.0f ? boxSpeed / baseBoxSpeed : 0.0f; }
+
+}  // namespace nf
