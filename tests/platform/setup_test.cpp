@@ -73,11 +73,16 @@ public:
 
 protected:
     void Start() override {
+        // The network keeps these beyond this call: a handle, never `this`.
+        nf::Handle<AdWatcher> self = this;
+        auto noteIfAlive = [self](const char* what) {
+            if (self) self->note(what);
+        };
         AdEvents ev;
-        ev.loaded = [this] { note("loaded"); };
-        ev.presented = [this] { note("presented"); };
-        ev.closed = [this] { note("closed"); };
-        ev.rewardEarned = [this](const AdReward&) { note("reward"); };
+        ev.loaded = [noteIfAlive] { noteIfAlive("loaded"); };
+        ev.presented = [noteIfAlive] { noteIfAlive("presented"); };
+        ev.closed = [noteIfAlive] { noteIfAlive("closed"); };
+        ev.rewardEarned = [noteIfAlive](const AdReward&) { noteIfAlive("reward"); };
         id = sdk->Load(AdFormat::Rewarded, "unit-reward", ev);
     }
     void Update() override { notes.push_back("update@" + std::to_string(nf::Time::frameCount)); }
