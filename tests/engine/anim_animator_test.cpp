@@ -147,6 +147,11 @@ TEST_F(AnimatorTest, SpeedParameterUnscaledModeAndReplacedController) {
     EXPECT_NEAR(anim_->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.625f, 1e-5f);
     nf::Time::timeScale = 1.0f;
 
+    // A copy starts over rather than carrying the original's playback.
+    auto* copy = nf::Instantiate(hero_)->GetComponent<nf::Animator>();
+    EXPECT_EQ(copy->runtimeAnimatorController(), anim_->runtimeAnimatorController());
+    EXPECT_NEAR(copy->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f, 1e-5f);
+
     // Deactivating and activating again starts over with default parameters.
     hero_->SetActive(false);
     hero_->SetActive(true);

@@ -231,7 +231,12 @@ bool Animator::isPlaying() const {
            !playback_.stopped();
 }
 
-void Animator::Awake() { sync(); }
+void Animator::Awake() {
+    // A copy made by Instantiate starts over like a fresh animator.
+    bound_ = reinterpret_cast<const void*>(1);
+    lastSprite_.clear();
+    sync();
+}
 
 void Animator::OnEnable() {
     if (wasDisabled_ && !keepStateOnDisable) Rebind();
@@ -304,6 +309,12 @@ bool Animation::Play(const std::string& clipName) {
 }
 
 void Animation::Stop() {
+    playing_ = false;
+    time_ = 0.0f;
+}
+
+void Animation::Awake() {
+    current_.reset();  // a copy made by Instantiate does not carry the original's playback
     playing_ = false;
     time_ = 0.0f;
 }

@@ -150,6 +150,7 @@ public:
     void Evaluate(float dt);
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
 
