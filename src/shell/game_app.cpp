@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/store/files.hpp"
 #include "gameplay/gameplay_registration.hpp"
+#include "platform/file_picker.hpp"
 #include "progression/level_controller.hpp"
 
 namespace nf::game {
@@ -25,9 +26,14 @@ int HandleOption(const std::vector<std::string>& args, size_t at) {
         lc->StartGame(lc->gameMode, args[at + 1], false);
         return 2;
     }
+    // "--file PATH": the picker checks the file now and holds the path for the song menu.
+    if (int used = platform::FilePicker::Main().HandleFileOption(args, at); used != 0) return used;
     return 0;
 }
 
-std::string OptionsHelp() { return "  --song ID           play the song ID in the Game scene\n"; }
+std::string OptionsHelp() {
+    return std::string("  --song ID           play the song ID in the Game scene\n") +
+           platform::FilePicker::kFileOptionHelp;
+}
 
 }  // namespace nf::game

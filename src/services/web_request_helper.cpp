@@ -1,0 +1,62 @@
+#include "services/web_request_helper.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/text/text_format.hpp"
+
+namespace nf {
+
+const std::string& WebRequestResult::GetResponseText() const {
+    Debug::Log(text);
+    return text;
+}
+
+namespace {
+
+YieldValue OutcomeOf(const web::WebRequest& request) {
+    if (request.isResponse()) {
+        WebRequestResult r;
+        r.text = request.text();
+        r.bytes.assign(request.bytes().begin(), request.bytes().end());
+        r.status = request.status();
+        return YieldValue{std::move(r)};
+    }
+    return YieldValue{WebRequestError{"Connection error!!!"}};
+}
+
+}  // namespace
+
+Coroutine WebRequestHelper::Await(web::WebRequest request) {
+    std::function<bool()> done = [request] { return request.isDone(); };
+    co_yield WaitUntil{done};
+    YieldValue outcome = OutcomeOf(request);
+    co_yield std::move(outcome);
+}
+
+// The routines are lazy: nothing is logged or sent before their first step.
+Coroutine WebRequestHelper::GetRequest(std::string url, web::Pairs headers, web::Pairs queries) {
+    std::string address = std::move(url);
+    if (!queries.empty()) {
+        address += "?";
+        for (size_t i = 0; i < queries.size(); ++i) {
+            if (i) address += "&";
+            address += queries[i].first + "=" + web::EscapeData(queries[i].second);
+        }
+    }
+    Debug::Log(address);
+    web::WebRequest request = web::Get(address, std::move(headers));
+    std::function<bool()> done = [request] { return request.isDone(); };
+    co_yield WaitUntil{done};
+    YieldValue outcome = OutcomeOf(request);
+    co_yield std::move(outcome);
+}
+
+Coroutine WebRequestHelper::PostJsonRequest(std::string url, std::string jsonText, web::Pairs headers) {
+    Debug::Log(url);
+    web::WebRequest request = web::PostJson(std::move(url), text::ToAscii(jsonText), std::move(headers));
+    std::function<bool()> done = [request] { return request.isDone(); };
+    co_yield WaitUntil{done};
+    YieldValue outcome = OutcomeOf(request);
+    co_yield std::move(outcome);
+}
+
+}  // namespace nf
