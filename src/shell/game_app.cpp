@@ -1,6 +1,7 @@
 #include "shell/game_app.hpp"
 
 #include "engine/core/log.hpp"
+#include "gameplay/box_base.hpp"
 #include "engine/store/files.hpp"
 #include "gameplay/gameplay_registration.hpp"
 #include "platform/file_picker.hpp"
@@ -10,6 +11,7 @@ namespace nf::game {
 
 void RegisterAll() {
     // Each game module adds its own registration call here.
+    RegisterGameplayBoxComponents();
     nf::gameplay::RegisterGameplay();
 }
 
