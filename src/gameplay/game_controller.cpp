@@ -19,6 +19,7 @@
 #include "gameplay/lucky_item_manager.hpp"
 #include "gameplay/map_data.hpp"
 #include "gameplay/tutorial_controller.hpp"
+#include "progression/character.hpp"
 #include "progression/level_controller.hpp"
 #include "services/ads_manager.hpp"
 
@@ -73,6 +74,7 @@ void GameController::VisitFields(FieldVisitor& v, GameController& s) {
 
 void GameController::Awake() {
     THIS = this;
+    RoundHooks::SetCurrent(this);
     Time::targetFrameRate = 60;
     if (!musicController) musicController = std::make_shared<VirtualRoundMusic>();
 }
@@ -196,7 +198,7 @@ void GameController::Update() {
             if (musicController->CheckEndSong(dt)) EndSong();
         }
         if (focusTimer > focusInterval && mapData) {
-            SceneObject* player = mapData->myPlayer.get();
+            Character* player = mapData->myPlayer.get();
             FocusCharacter(focusedCharacter.get() == player && player ? mapData->opPlayer.get() : player);
         }
         if (gameState != GameState::PLAYING && gameState != GameState::PAUSE_TUTORIAL) return;
@@ -205,7 +207,7 @@ void GameController::Update() {
     if (canTouchedNote) HandleTouch();
 }
 
-void GameController::FocusCharacter(SceneObject* character) {
+void GameController::FocusCharacter(Character* character) {
     focusedCharacter = character;
     focusTimer = 0.0f;
 }
@@ -377,7 +379,7 @@ Coroutine GameController::LoadMapData(Song song) {
     LoadCustomCharacterHealthBar(nullptr, nullptr);
     if (HealthBar* bar = healthBar.get()) {
         Handle<GameController> self = this;
-        bar->onDie.push_back([self] {
+        bar->onDie.AddListener([self] {
             if (GameController* gc = self.get()) gc->PreGameOver();
         });
         bar->Reset(mapData.get());
@@ -434,7 +436,7 @@ void GameController::OnTapAreaLoaded() {}
 void GameController::AddTick(MapData*) {}
 void GameController::LoadCustomHealthBar(MapData*) {}
 void GameController::LoadCustomTimeBar() {}
-void GameController::LoadCustomCharacterHealthBar(SceneObject*, SceneObject*) {}
+void GameController::LoadCustomCharacterHealthBar(Character*, Character*) {}
 
 Coroutine GameController::PlayStartAnimationsRoutine() {
     if (gameUI) gameUI->StartAnimation();
@@ -754,12 +756,23 @@ Coroutine GameController::GoToHomeCor() {
 
 void GameController::ReloadScene() { SceneManager::LoadScene(LevelController::GetSceneGameName()); }
 
+// ---- what the boxes ask of the round ----
+
+MapData* GameController::GetMapData() const { return mapData.get(); }
+HealthBar* GameController::GetHealthBar() const { return healthBar.get(); }
+int GameController::GetDifficulty() const { return static_cast<int>(Context().gameDifficultMode); }
+bool GameController::IsCharacterSwap() const { return Context().isSwapCharacter; }
+float GameController::GetBoostSpeedFactor() const { return BoostEffectState::GetBoostSpeedFactor(); }
+float GameController::GetBoostHealthFactor() const { return BoostEffectState::GetBoostHealthFactor(); }
+music::TickEvent* GameController::GetBeatEvent() { return musicController ? &musicController->clock.onBPMTick : nullptr; }
+
 // ---- destruction ----
 
 void GameController::OnDestroy() {
     Tweens::KillByTarget(this);
     if (musicController) musicController->Dispose();
     if (THIS.get() == this) THIS = {};
+    if (RoundHooks::Current() == this) RoundHooks::SetCurrent(nullptr);
 }
 
 }  // namespace nf

@@ -26,6 +26,7 @@
 #include "foundation/object_pool.hpp"
 #include "gameplay/box_event.hpp"
 #include "gameplay/judgement_text.hpp"
+#include "gameplay/round_hooks.hpp"
 #include "gameplay/round_music.hpp"
 #include "gameplay/scene_controller.hpp"
 #include "music/song.hpp"
@@ -36,10 +37,16 @@ class BoxBase;
 class HealthBar;
 class MapData;
 class GameUI;
+class Character;
 
-class GameController : public SceneController {
+class GameController : public SceneController, public IRoundController {
 public:
     static constexpr int ExecutionOrder = -50;  // before the boxes: the container moves first
+
+    GameController() = default;
+    // One round per play scene: a round is never copied (its pools own their lists).
+    GameController(const GameController&) = delete;
+    GameController& operator=(const GameController&) = delete;
 
     enum class GameState { PREPARING = 0, PLAYING = 1, PAUSE = 2, GAME_OVER = 3, PRE_GAME_OVER = 4, PAUSE_TUTORIAL = 5 };
 
@@ -130,7 +137,7 @@ public:
 
     // ---- camera focus ----
     float focusTimer = 0.0f, focusInterval = 0.0f;
-    Handle<SceneObject> focusedCharacter;
+    Handle<Character> focusedCharacter;
     bool isFocusLocked = false;
     float lastFocusSwitchTime = 0.0f;
     bool isFocusOnOpponent = true;
@@ -159,55 +166,55 @@ public:
     std::string lastComboText, lastTimingText;
 
     // ======== virtual operations, in slot order ========
-    virtual TouchJudgement JudgeBoxTouch(BoxBase* box);
+    virtual TouchJudgement JudgeBoxTouch(BoxBase& box);
     virtual void ReleaseTouchedBox(BoxBase* box, int finger);
     virtual void PushFinishedGameActivity();
     virtual void initGame(const Song& song, const std::string& text, bool flag);
     virtual void ResetPerfectArea();
-    virtual bool IsOpNoteSameWithPlayer();
+    bool IsOpNoteSameWithPlayer() const override;
     virtual const std::vector<Handle<Transform>>& GetDefaultBoxPos(bool upward);
-    virtual TouchJudgement PlayBoxTouchedEffectText(BoxBase* box);
+    TouchJudgement PlayBoxTouchedEffectText(BoxBase& box) override;
     virtual void GoToHome();
     virtual void PlayTouchAnimMiss(int lane, bool upward);
     virtual TextScoreBonusEffect* SpawnJudgementText();
     virtual void LoadCustomHealthBar(MapData* stage);
     virtual Coroutine GoToHomeCor();
-    virtual bool isTriggerPerfect(BoxBase* box);
-    virtual bool IsBoxOverLine(BoxBase* box, float d);
-    virtual void HoldLongBox(BoxBase* box, int finger, glm::vec3 point);
+    bool isTriggerPerfect(BoxBase& box) override;
+    virtual bool IsBoxOverLine(BoxBase& box, float d);
+    virtual void HoldLongBox(BoxBase& box, int finger, glm::vec3 point);
     virtual void PauseGame();
     virtual void OnStartAnimationsDone();
     virtual Coroutine LoadMyPlayer(MapData* replaced);
-    virtual void OnTouchedBox(BoxBase* box);
+    void OnTouchedBox(BoxBase& box) override;
     virtual void OnTapAreaLoaded();
     virtual std::shared_ptr<RoundResultRecord> GetRoundResultRecord();
-    virtual void LoadCustomCharacterHealthBar(SceneObject* player, SceneObject* opponent);
-    virtual bool isTriggerExitBottom1(BoxBase* box);
+    virtual void LoadCustomCharacterHealthBar(Character* player, Character* opponent);
+    bool isTriggerExitBottom1(BoxBase& box) override;
     virtual void ClearBoxPools(bool destroy);
-    virtual void HandleMissNote(BoxBase* box);
-    virtual void TruePressButton(bool isOpponentBox);
+    void HandleMissNote(BoxBase& box) override;
+    void TruePressButton(bool isOpponentBox) override;
     // (destruction handler: OnDestroy below)
     virtual bool IsPressLine(float y);
     virtual void LoadLayoutConstants();
     virtual std::shared_ptr<RoundResultRecord> CreateRoundResultRecord(const std::string& songId, int week,
                                                                        const std::string& weekId,
                                                                        DifficultyMode difficulty);
-    virtual void FocusCharacter(SceneObject* character);
-    virtual void PlayTouchAnim(int lane, bool upward);
-    virtual bool IsTouchNearBox(glm::vec3 p, BoxBase* box, bool isLongPool, bool includeTouched);
+    virtual void FocusCharacter(Character* character);
+    void PlayTouchAnim(int lane, bool upward) override;
+    virtual bool IsTouchNearBox(glm::vec3 p, BoxBase& box, bool isLongPool, bool includeTouched);
     virtual Coroutine LoadTapArea();
-    virtual bool isTriggerEnterBottom1(BoxBase* box);
+    virtual bool isTriggerEnterBottom1(BoxBase& box);
     virtual void Revival(bool half);
     virtual void StartLoadNextLevel();
     virtual void NextLevel();
     virtual void LoadCustomTimeBar();
     virtual void ReportSongFailed();
-    virtual bool IsBoxPassTouchArea(BoxBase* box);
+    bool IsBoxPassTouchArea(BoxBase& box) override;
     virtual Coroutine LoadOPPlayer(MapData* replaced);
-    virtual Transform* GetPerfectArea(bool upward);
+    Transform* GetPerfectArea(bool upward) const override;
     // (scene-start handler: Start below)
     virtual void AddTick(MapData* stage);
-    virtual bool isTriggerEnterTop(BoxBase* box);
+    virtual bool isTriggerEnterTop(BoxBase& box);
     virtual void ReportSongCompleted();
     virtual void EndAnimationEnd();
     virtual void HandleTouch();
@@ -216,26 +223,26 @@ public:
     // (frame step: Update below)
     virtual Coroutine LoadMapData(Song song);
     virtual void ShowResult();
-    virtual void HandleTouchSuccessNote(BoxBase* box);
+    void HandleTouchSuccessNote(BoxBase& box) override;
     virtual void ResetRound();
-    virtual void StopLoopTouchAnime(int lane, bool upward);
-    virtual bool IsTouchOnBox(glm::vec3 p, BoxBase* box, bool isLongPool, bool includeTouched);
+    void StopLoopTouchAnime(int lane, bool upward) override;
+    virtual bool IsTouchOnBox(glm::vec3 p, BoxBase& box, bool isLongPool, bool includeTouched);
     virtual void MissPressButton(int lane, bool upward);
-    virtual void MissNote(int lane, int damage);
-    virtual void StartLoopTouchAnim(int lane, bool upward);
-    virtual bool IsBoxTouchLine(BoxBase* box);
-    virtual void OnBoxTriggerPrefectLine(BoxBase* box);
+    void MissNote(int lane, float damage) override;
+    void StartLoopTouchAnim(int lane, bool upward) override;
+    virtual bool IsBoxTouchLine(BoxBase& box);
+    virtual void OnBoxTriggerPrefectLine(BoxBase& box);
     virtual void RescaleLayout(float oldSize, float newSize);
     virtual std::vector<BoxBase*> getBoxTouched(glm::vec3 point, bool onlyLong, bool includeTouched);
     virtual void ResyncBoxContainer();
-    virtual void addTouchEffect(BoxBase* box, glm::vec3 position, int lane, SceneObject* effectTemplate);
-    virtual void PressBox(BoxBase* box, int finger, glm::vec3 containerPoint, glm::vec3 worldPoint);
-    virtual SceneObject* GetBoxsContainer(bool upward);
+    void addTouchEffect(BoxBase& box, glm::vec3 position, int lane, SceneObject* effectTemplate) override;
+    virtual void PressBox(BoxBase& box, int finger, glm::vec3 containerPoint, glm::vec3 worldPoint);
+    Transform* GetBoxsContainer(bool upward) const override;
     virtual void SpawnPendingLuckyStar();
     virtual void PreGameOver();
     virtual void ReportSongStarted();
     virtual void OnStageReady();
-    virtual void HandleEndTouchSuccessNote(BoxBase* box);
+    virtual void HandleEndTouchSuccessNote(BoxBase& box);
     virtual void HandleLanePress(glm::vec3 worldPoint, const std::vector<BoxBase*>& pressed);
     virtual void updateScore(int newScore);
     virtual void SetRoundResultRecord(std::shared_ptr<RoundResultRecord> record);
@@ -245,7 +252,7 @@ public:
     void startGame(int mode);
     void ResumeTutorial();
     void PauseTutorial();
-    bool isPlaying() const { return gameState == GameState::PLAYING; }
+    bool isPlaying() const override { return gameState == GameState::PLAYING; }
     bool isPreparing() const { return gameState == GameState::PREPARING; }
     bool changeGameSpeed(float s);
     // Refuses a speed that is not a positive finite number (the speed stays as it was).
@@ -278,14 +285,15 @@ public:
     float GetJudgeAreaHeight() const;
     int GetLanePress(float x) const;
     bool HasMissedBoxInArea(glm::vec3 point);
-    void countBoxPass(bool withJudgement);
+    void countBoxPass(bool withJudgement) override;
     void countBoxInScreen() { ++boxInScreenCount; }
     // The box's upper reach: y + max(BOX_SIZE / 2, sizeY - BOX_SIZE / 2).
     static float UpperReach(const BoxBase* box);
+    static float UpperReachOf(const BoxBase& box);
 
     // score, combo, health
     void PlayBoxTouchedEffectTextByState(TouchJudgement j);
-    int GetScoreTouchedBonus(TouchJudgement j) const;
+    int GetScoreTouchedBonus(TouchJudgement j) const override;
     int GetScoreBonusBySpeed() const;
     int GetScoreBonusByGameSpeed() const;
     float GetPerfectPercent() const;
@@ -300,7 +308,7 @@ public:
     void ResumeAfterRevival();
     float GetAccuracy() const;
     int GetTopPercent() const;
-    void AddScore(int points);
+    void AddScore(int points) override;
     void CompleteRoundRecord();
 
     // navigation
@@ -319,6 +327,18 @@ public:
     // Every active box of every box pool, in the order the touch tests scan them: the short
     // pool, then each special pool, then the long pool.
     void ForEachActiveBox(const std::function<void(BoxBase*)>& fn, bool includeShort = true, bool includeLong = true);
+
+    // ---- what the note boxes and the health bar ask of the round ----
+    bool IsTwoVexlerMode() const override { return isTwoVexlerMode; }
+    MapData* GetMapData() const override;
+    HealthBar* GetHealthBar() const override;
+    float GetSafePositionY() const override { return safePositionY; }
+    void SetSafePositionY(float y) override { safePositionY = y; }
+    int GetDifficulty() const override;
+    bool IsCharacterSwap() const override;
+    float GetBoostSpeedFactor() const override;
+    float GetBoostHealthFactor() const override;
+    music::TickEvent* GetBeatEvent() override;
 
     static void VisitFields(FieldVisitor& v, GameController& self);
 

@@ -13,12 +13,10 @@ namespace nf {
 
 namespace {
 
-SceneObject* ObjOf(const Handle<SceneObject>& h) { return h.get(); }
-[[maybe_unused]] SceneObject* ObjOf(SceneObject* o) { return o; }
 
 void ForEachActiveIn(ObjectPool& pool, const std::function<void(BoxBase*)>& fn) {
-    for (auto& entry : pool.activeObjects) {
-        SceneObject* o = ObjOf(entry);
+    for (auto& entry : pool.activeObjects()) {
+        SceneObject* o = entry.get();
         if (!o || !o->activeSelf()) continue;
         if (auto* b = o->GetComponent<BoxBase>()) fn(b);
     }
@@ -152,8 +150,8 @@ BoxBase* GameController::CreateNoteBox(float start, int num, float length, float
     else if (isTwoVexlerMode) box->isNoteDownToUp = (lc ? lc->isSelectPlayer1 : true) != isPlayer;
     else box->isNoteDownToUp = false;
     const bool upward = box->isNoteDownToUp;
-    if (SceneObject* container = GetBoxsContainer(upward); container && obj->parent() != container)
-        obj->SetParent(container, false);
+    if (Transform* container = GetBoxsContainer(upward); container && obj->parent() != container->gameObject())
+        obj->SetParent(container->gameObject(), false);
 
     const auto& spawn = GetDefaultBoxPos(upward);
     const float T = NoteTimeOffset() + start;
@@ -231,7 +229,7 @@ std::pair<int, glm::vec3> GameController::GetLanePosition(int /*groupIndex*/, in
 
 const std::vector<Handle<Transform>>& GameController::GetDefaultBoxPos(bool /*upward*/) { return defaulBoxPos; }
 
-bool GameController::IsOpNoteSameWithPlayer() { return isOpNoteSameWithPlayer; }
+bool GameController::IsOpNoteSameWithPlayer() const { return isOpNoteSameWithPlayer; }
 
 void GameController::ClearBoxPools(bool destroy) {
     auto apply = [destroy](ObjectPool& p) { destroy ? p.DestroyAll() : p.ReturnAllToPool(); };
@@ -269,7 +267,7 @@ void GameController::ResyncBoxContainer() {
     });
 }
 
-SceneObject* GameController::GetBoxsContainer(bool /*upward*/) { return boxsContainer.get(); }
+Transform* GameController::GetBoxsContainer(bool /*upward*/) const { return boxsContainer ? boxsContainer->transform() : nullptr; }
 
 void GameController::ComputeDistanceMoving() {
     Transform* perfect = GetPerfectArea(isNoteDownToUp);

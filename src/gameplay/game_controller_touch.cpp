@@ -17,9 +17,9 @@
 namespace nf {
 
 namespace {
-float WorldY(const BoxBase* b) { return b->transform()->position().y; }
-float LocalX(const BoxBase* b) { return b->transform()->localPosition().x; }
-float LocalY(const BoxBase* b) { return b->transform()->localPosition().y; }
+float WorldY(const BoxBase& b) { return b.transform()->position().y; }
+float LocalX(const BoxBase& b) { return b.transform()->localPosition().x; }
+float LocalY(const BoxBase& b) { return b.transform()->localPosition().y; }
 }  // namespace
 
 // ---- geometry ----
@@ -30,18 +30,22 @@ float GameController::GetJudgeAreaHeight() const {
 }
 
 float GameController::UpperReach(const BoxBase* box) {
-    const float half = GameConstants::BOX_SIZE / 2.0f;
-    return WorldY(box) + std::max(half, box->sizeY - half);
+    return UpperReachOf(*box);
 }
 
-Transform* GameController::GetPerfectArea(bool /*upward*/) { return tTapArea.get(); }
+float GameController::UpperReachOf(const BoxBase& box) {
+    const float half = GameConstants::BOX_SIZE / 2.0f;
+    return WorldY(box) + std::max(half, box.sizeY - half);
+}
+
+Transform* GameController::GetPerfectArea(bool /*upward*/) const { return tTapArea.get(); }
 
 void GameController::ResetPerfectArea() { perfectArea = tTapArea; }
 
 bool GameController::IsPressLine(float y) { return y <= 0.0f; }
 
-bool GameController::isTriggerPerfect(BoxBase* box) {
-    Transform* p = GetPerfectArea(box->isNoteDownToUp);
+bool GameController::isTriggerPerfect(BoxBase& box) {
+    Transform* p = GetPerfectArea(box.isNoteDownToUp);
     if (p && p->position().y >= WorldY(box)) {
         OnBoxTriggerPrefectLine(box);
         return true;
@@ -49,47 +53,47 @@ bool GameController::isTriggerPerfect(BoxBase* box) {
     return false;
 }
 
-bool GameController::IsBoxOverLine(BoxBase* box, float d) {
-    Transform* p = GetPerfectArea(box->isNoteDownToUp);
+bool GameController::IsBoxOverLine(BoxBase& box, float d) {
+    Transform* p = GetPerfectArea(box.isNoteDownToUp);
     return p && WorldY(box) <= p->position().y - d;
 }
 
-bool GameController::IsBoxTouchLine(BoxBase* box) {
-    Transform* p = GetPerfectArea(box->isNoteDownToUp);
+bool GameController::IsBoxTouchLine(BoxBase& box) {
+    Transform* p = GetPerfectArea(box.isNoteDownToUp);
     if (!p) return false;
     const float py = p->position().y, y = WorldY(box), tol = GameConstants::BOX_TOUCH_TOLERANCE;
     return py - tol <= y && y <= py + tol;
 }
 
-bool GameController::IsBoxPassTouchArea(BoxBase* box) {
+bool GameController::IsBoxPassTouchArea(BoxBase& box) {
     if (!tTapArea) return false;
-    return UpperReach(box) + GameConstants::BOX_TOUCH_TOLERANCE * GetJudgeAreaHeight() < tTapArea->position().y;
+    return UpperReachOf(box) + GameConstants::BOX_TOUCH_TOLERANCE * GetJudgeAreaHeight() < tTapArea->position().y;
 }
 
-bool GameController::isTriggerEnterTop(BoxBase* box) {
+bool GameController::isTriggerEnterTop(BoxBase& box) {
     return topTransform && topTransform->localPosition().y >= WorldY(box);
 }
 
-bool GameController::isTriggerEnterBottom1(BoxBase* box) {
+bool GameController::isTriggerEnterBottom1(BoxBase& box) {
     return bottom1Transform && bottom1Transform->localPosition().y >= WorldY(box);
 }
 
-bool GameController::isTriggerExitBottom1(BoxBase* box) {
-    return bottom1Transform && box->sizeY <= bottom1Transform->localPosition().y - WorldY(box);
+bool GameController::isTriggerExitBottom1(BoxBase& box) {
+    return bottom1Transform && box.sizeY <= bottom1Transform->localPosition().y - WorldY(box);
 }
 
-bool GameController::IsTouchOnBox(glm::vec3 p, BoxBase* box, bool isLongPool, bool includeTouched) {
+bool GameController::IsTouchOnBox(glm::vec3 p, BoxBase& box, bool isLongPool, bool includeTouched) {
     const float x = LocalX(box), y = WorldY(box);
     return x - 0.79f <= p.x && p.x <= x + 0.79f && y - GameConstants::BOX_SIZE / 2.0f <= p.y &&
-           p.y <= UpperReach(box) && !box->isOpponent && ((isLongPool && includeTouched) || !box->isTouched);
+           p.y <= UpperReachOf(box) && !box.isOpponent && ((isLongPool && includeTouched) || !box.isTouched);
 }
 
-bool GameController::IsTouchNearBox(glm::vec3 p, BoxBase* box, bool isLongPool, bool includeTouched) {
+bool GameController::IsTouchNearBox(glm::vec3 p, BoxBase& box, bool isLongPool, bool includeTouched) {
     const float x = LocalX(box), y = WorldY(box);
     const float reach = GameConstants::BOX_TOUCH_TOLERANCE * GetJudgeAreaHeight();
-    const float top = box->IsLongNote() ? UpperReach(box) : UpperReach(box) + reach;
-    return x - 1.09f <= p.x && p.x <= x + 1.09f && y - reach <= p.y && p.y <= top && !box->isOpponent &&
-           ((isLongPool && includeTouched) || !box->isTouched);
+    const float top = box.IsLongNote() ? UpperReachOf(box) : UpperReachOf(box) + reach;
+    return x - 1.09f <= p.x && p.x <= x + 1.09f && y - reach <= p.y && p.y <= top && !box.isOpponent &&
+           ((isLongPool && includeTouched) || !box.isTouched);
 }
 
 std::vector<BoxBase*> GameController::getBoxTouched(glm::vec3 point, bool onlyLong, bool includeTouched) {
@@ -100,8 +104,8 @@ std::vector<BoxBase*> GameController::getBoxTouched(glm::vec3 point, bool onlyLo
         auto visit = [&](bool isLongPool) {
             return [&, isLongPool](BoxBase* b) {
                 if (strict) {
-                    if (IsTouchOnBox(test, b, isLongPool, includeTouched)) found.push_back(b);
-                } else if (!b->isMustTouchExactly && IsTouchNearBox(test, b, isLongPool, false)) {
+                    if (IsTouchOnBox(test, *b, isLongPool, includeTouched)) found.push_back(b);
+                } else if (!b->isMustTouchExactly && IsTouchNearBox(test, *b, isLongPool, false)) {
                     found.push_back(b);
                 }
             };
@@ -115,7 +119,7 @@ std::vector<BoxBase*> GameController::getBoxTouched(glm::vec3 point, bool onlyLo
     // two boxes never compare both ways.
     std::stable_sort(found.begin(), found.end(), [](const BoxBase* a, const BoxBase* b) {
         if (a->priorityCheckTouch != b->priorityCheckTouch) return a->priorityCheckTouch < b->priorityCheckTouch;
-        return LocalY(a) < LocalY(b);
+        return LocalY(*a) < LocalY(*b);
     });
     return found;
 }
@@ -138,11 +142,11 @@ void GameController::HandleTouch() {
 void GameController::PressWithPartner(BoxBase* first, glm::vec3 point, glm::vec3 w,
                                       std::vector<Handle<SceneObject>>& into) {
     roundRecord->OnPressedLane(first->lane);
-    PressBox(first, 0, point, w);
+    PressBox(*first, 0, point, w);
     into.emplace_back(first->gameObject());
     BoxBase* partner = first->relationshipBox.get();
     if (partner && !partner->isTouched && partner->IsMustTouch()) {
-        PressBox(partner, 0, point, w);
+        PressBox(*partner, 0, point, w);
         into.emplace_back(partner->gameObject());
     }
 }
@@ -173,9 +177,9 @@ void GameController::HandleFingerTouches() {
             case TouchPhase::Moved:
             case TouchPhase::Stationary:
                 for (BoxBase* b : getBoxTouched(point, true, true)) {
-                    HoldLongBox(b, i, point);
+                    HoldLongBox(*b, i, point);
                     held.emplace_back(b->gameObject());
-                    if (BoxBase* partner = b->relationshipBox.get()) HoldLongBox(partner, i, point);
+                    if (BoxBase* partner = b->relationshipBox.get()) HoldLongBox(*partner, i, point);
                 }
                 break;
             case TouchPhase::Ended:
@@ -215,8 +219,8 @@ void GameController::HandleMouseTouch() {
         HandleLanePress(w, pressed);
     } else if (Input::GetMouseButton(0)) {
         for (BoxBase* b : getBoxTouched(point, true, true)) {
-            HoldLongBox(b, 0, point);
-            if (BoxBase* partner = b->relationshipBox.get()) HoldLongBox(partner, 0, point);
+            HoldLongBox(*b, 0, point);
+            if (BoxBase* partner = b->relationshipBox.get()) HoldLongBox(*partner, 0, point);
         }
     } else if (Input::GetMouseButtonUp(0)) {
         auto copy = heldBoxes;
@@ -227,24 +231,24 @@ void GameController::HandleMouseTouch() {
     }
 }
 
-void GameController::PressBox(BoxBase* box, int /*finger*/, glm::vec3 /*containerPoint*/, glm::vec3 worldPoint) {
+void GameController::PressBox(BoxBase& box, int /*finger*/, glm::vec3 /*containerPoint*/, glm::vec3 worldPoint) {
     if (!IsPressLine(worldPoint.y)) return;
-    if (!box->isOpponent) {
-        Transform* p = GetPerfectArea(box->isNoteDownToUp);
+    if (!box.isOpponent) {
+        Transform* p = GetPerfectArea(box.isNoteDownToUp);
         const float py = p ? p->position().y : 0.0f;
-        box->touchedBox(py - WorldY(box), boxsContainer ? boxsContainer->transform()->localPosition().y : 0.0f);
+        box.touchedBox(py - WorldY(box), boxsContainer ? boxsContainer->transform()->localPosition().y : 0.0f);
     }
-    pressedBox = box->gameObject();
+    pressedBox = box.gameObject();
 }
 
-void GameController::HoldLongBox(BoxBase* box, int /*finger*/, glm::vec3 /*point*/) {
-    if (!box->canTouchLong) return;
-    if (!box->isNoteDownToUp) {
+void GameController::HoldLongBox(BoxBase& box, int /*finger*/, glm::vec3 /*point*/) {
+    if (!box.canTouchLong) return;
+    if (!box.isNoteDownToUp) {
         Transform* p = GetPerfectArea(false);
-        box->longTouchedBox((p ? p->position().y : 0.0f) - WorldY(box));
+        box.longTouchedBox((p ? p->position().y : 0.0f) - WorldY(box));
     } else {
         Transform* p = GetPerfectArea(true);
-        box->longTouchedBox(WorldY(box) - (p ? p->position().y : 0.0f));
+        box.longTouchedBox(WorldY(box) - (p ? p->position().y : 0.0f));
     }
 }
 
@@ -299,15 +303,15 @@ void GameController::MissPressButton(int lane, bool upward) {
 bool GameController::HasMissedBoxInArea(glm::vec3 /*point*/) {
     bool found = false;
     ForEachActiveBox([&](BoxBase* b) {
-        if (found || b->isOpponent || b->isTouched || !IsBoxPassTouchArea(b)) return;
+        if (found || b->isOpponent || b->isTouched || !IsBoxPassTouchArea(*b)) return;
         Debug::Log("have box miss press " + b->gameObject()->name);
         found = true;
     });
     return found;
 }
 
-TouchJudgement GameController::JudgeBoxTouch(BoxBase* box) {
-    Transform* p = GetPerfectArea(box->isNoteDownToUp);
+TouchJudgement GameController::JudgeBoxTouch(BoxBase& box) {
+    Transform* p = GetPerfectArea(box.isNoteDownToUp);
     const float P = p ? p->position().y : 0.0f, d = WorldY(box), H = GetJudgeAreaHeight();
     auto within = [&](float ratio) { return P - ratio * H <= d && d <= P + ratio * H; };
     if (within(PERFECT_AREA_RATIO)) return TouchJudgement::PERFECT;
@@ -316,26 +320,26 @@ TouchJudgement GameController::JudgeBoxTouch(BoxBase* box) {
     return TouchJudgement::BAD;
 }
 
-void GameController::OnBoxTriggerPrefectLine(BoxBase* box) {
-    if (box->isTriggerPerfect) return;
-    BoxBase* prev = box->previousBox.get();
-    BoxBase* next = box->nextBox.get();
-    if (!box->isTouched && prev && !prev->isTouched && musicController)
+void GameController::OnBoxTriggerPrefectLine(BoxBase& box) {
+    if (box.isTriggerPerfect) return;
+    BoxBase* prev = box.previousBox.get();
+    BoxBase* next = box.nextBox.get();
+    if (!box.isTouched && prev && !prev->isTouched && musicController)
         musicController->SetVolume(RoundMusic::Vocal, 0.0f);
     const float now = Time::timeSinceLevelLoad;
-    if (!prev || (next && next->isOpponent != box->isOpponent &&
+    if (!prev || (next && next->isOpponent != box.isOpponent &&
                   now - lastFocusSwitchTime > GameConstants::MIN_FOCUS_CHANGE_TIME &&
-                  LocalY(next) - LocalY(box) > GameConstants::MIN_FOCUS_CHANGE_DISTANCE)) {
-        BoxBase* target = next ? next : box;
+                  LocalY(*next) - LocalY(box) > GameConstants::MIN_FOCUS_CHANGE_DISTANCE)) {
+        BoxBase* target = next ? next : &box;
         isFocusOnOpponent = target->isOpponent;
         FocusCharacter(mapData ? (target->isOpponent ? mapData->opPlayer.get() : mapData->myPlayer.get()) : nullptr);
         lastFocusSwitchTime = now;
-    } else if (isFocusOnOpponent != box->isOpponent && now - lastFocusSwitchTime > GameConstants::MIN_FOCUS_CHANGE_TIME) {
-        FocusCharacter(mapData ? (box->isOpponent ? mapData->opPlayer.get() : mapData->myPlayer.get()) : nullptr);
+    } else if (isFocusOnOpponent != box.isOpponent && now - lastFocusSwitchTime > GameConstants::MIN_FOCUS_CHANGE_TIME) {
+        FocusCharacter(mapData ? (box.isOpponent ? mapData->opPlayer.get() : mapData->myPlayer.get()) : nullptr);
         lastFocusSwitchTime = now;
-        isFocusOnOpponent = box->isOpponent;
+        isFocusOnOpponent = box.isOpponent;
     }
-    box->isTriggerPerfect = true;
+    box.isTriggerPerfect = true;
 }
 
 void GameController::TruePressButton(bool /*isOpponentBox*/) {
@@ -343,8 +347,8 @@ void GameController::TruePressButton(bool /*isOpponentBox*/) {
     focusTimer = 0.0f;
 }
 
-void GameController::OnTouchedBox(BoxBase* box) {
-    if (box && onTouchBox.HasSubscribers()) onTouchBox.Raise(box);
+void GameController::OnTouchedBox(BoxBase& box) {
+    if (onTouchBox.HasSubscribers()) onTouchBox.Raise(&box);
 }
 
 void GameController::countBoxPass(bool withJudgement) {
@@ -363,7 +367,7 @@ std::string GameController::FormatTimingText(float offset) {
     return s + "ms";
 }
 
-TouchJudgement GameController::PlayBoxTouchedEffectText(BoxBase* box) {
+TouchJudgement GameController::PlayBoxTouchedEffectText(BoxBase& box) {
     const TouchJudgement j = JudgeBoxTouch(box);
     switch (j) {
         case TouchJudgement::PERFECT: ++perfectCount; break;
@@ -375,7 +379,7 @@ TouchJudgement GameController::PlayBoxTouchedEffectText(BoxBase* box) {
     roundRecord->CoolCount = coolCount;
     roundRecord->GoodCount = goodCount;
     roundRecord->PerfectCount = perfectCount;
-    const float due = box->noteStartTime + GameConstants::MUSIC_DELAY_TIME + GameConstants::NOTE_DELAY_TIME +
+    const float due = box.noteStartTime + GameConstants::MUSIC_DELAY_TIME + GameConstants::NOTE_DELAY_TIME +
                       static_cast<float>(SettingController::timeNoteDelay) / 1000.0f;
     const float offset = (musicController ? musicController->GetPlayTime() : 0.0f) - due;
     lastComboText = std::to_string(combo);
@@ -436,8 +440,8 @@ void GameController::DecreaseHP(float amount) {
     if (amount > 0.0f && lucky) lucky->GenerateLuckyItem(LuckyItemKind::LuckyStar);
 }
 
-void GameController::MissNote(int lane, int damage) {
-    DecreaseHP(static_cast<float>(damage));
+void GameController::MissNote(int lane, float damage) {
+    DecreaseHP(damage);
     PlayTouchAnimMiss(lane, isNoteDownToUp);
     if (musicController) musicController->SetVolume(RoundMusic::Vocal, 0.0f);
     ++missCount;
@@ -447,15 +451,15 @@ void GameController::MissNote(int lane, int damage) {
     if (onMissOrWrongTapBox.HasSubscribers()) onMissOrWrongTapBox.Raise(nullptr);
 }
 
-void GameController::HandleTouchSuccessNote(BoxBase* box) {
+void GameController::HandleTouchSuccessNote(BoxBase& box) {
     if (!healthBar) return;
-    if (!box->isOpponent) healthBar->Increase(1);
+    if (!box.isOpponent) healthBar->Increase(1);
     else if (mapData && mapData->enemyDamage > 0.0f)
         healthBar->Decrease(mapData->enemyDamage, mapData->minHPRemainWhenEnemyDamage);
 }
 
-void GameController::HandleEndTouchSuccessNote(BoxBase* /*box*/) {}
-void GameController::HandleMissNote(BoxBase* /*box*/) {}
+void GameController::HandleEndTouchSuccessNote(BoxBase& /*box*/) {}
+void GameController::HandleMissNote(BoxBase& /*box*/) {}
 
 void GameController::SpawnPendingLuckyStar() {
     LuckyItemManager* lucky = LuckyItemManager::ins();
@@ -476,11 +480,11 @@ TextScoreBonusEffect* GameController::SpawnJudgementText() {
     o->SetActive(true);
     textTouchEffPool.AddActive(o);
     auto* text = o->GetComponent<TextScoreBonusEffect>();
-    if (text) text->pool = &textTouchEffPool;
+    if (text) text->SetPoolGameObject(&textTouchEffPool);
     return text;
 }
 
-void GameController::addTouchEffect(BoxBase*, glm::vec3, int, SceneObject*) {}
+void GameController::addTouchEffect(BoxBase&, glm::vec3, int, SceneObject*) {}
 void GameController::PlayTouchAnim(int, bool) {}
 void GameController::PlayTouchAnimMiss(int, bool) {}
 void GameController::StartLoopTouchAnim(int, bool) {}
