@@ -160,7 +160,9 @@ Coroutine GameController::StartMusicRoutine(float wait, bool isPause) {
     }
     currentTimeMusic = static_cast<float>(timeWaitBeforStart);
     co_yield WaitForSeconds{timeMoving};
-    if (gameState == GameState::PAUSE) co_return;
+    // Only a round that still plays gets its music: a pause, the tutorial's hold, the end of
+    // the song or a loss during this wait keep it silent.
+    if (gameState != GameState::PLAYING) co_return;
     musicController->PlayMusic();
     SpawnPendingLuckyStar();
 }
@@ -604,13 +606,14 @@ void GameController::Revival(bool half) {
 }
 
 void GameController::ResumeAfterRevival() {
-    const float rewind = revivalRewind_;
-    containerTime -= rewind + timeMoving;
-    if (containerTime < 0.0f) containerTime = 0.0f;
+    // The container goes back with the music plus the travel time, but never before its
+    // start: the boxes stay where the (possibly shortened) rewind puts the notes.
+    const float back = std::min(revivalRewind_ + timeMoving, std::max(0.0f, containerTime));
+    containerTime -= back;
     if (boxsContainer) {
         Transform* c = boxsContainer->transform();
         const float dir = isNoteDownToUp ? -1.0f : 1.0f;
-        c->SetLocalPosition(c->localPosition() + glm::vec3(0.0f, dir * boxSpeed * (rewind + timeMoving), 0.0f));
+        c->SetLocalPosition(c->localPosition() + glm::vec3(0.0f, dir * boxSpeed * back, 0.0f));
     }
     undyingUntil = musicController->GetPlayTime() + GameConstants::REVIVAL_GRACE_TIME;
     musicController->clock.ChangeBPM(musicController->bpm());

@@ -125,6 +125,28 @@ protected:
         for (int i = 0; i < budget && !gc->isPlaying(); ++i) h->Step(1, dt);
     }
 
+    // Loads the scene but holds the song's audio back: the stage is ready, the round has
+    // not started. ReleaseAudio lets it load on the next frame (which starts the round).
+    GameController& LoadHeld(const music::LevelData& chart, float speedMultiple = 1.0f) {
+        Load(chart, speedMultiple);
+        Virtual().loadFrames = 1 << 30;
+        for (int i = 0; i < 10 && !gc->isReady; ++i) h->Step(1);
+        EXPECT_TRUE(gc->isReady);
+        return *gc;
+    }
+    void ReleaseAudio() { Virtual().loadFrames = 0; }
+    VirtualRoundMusic& Virtual() { return dynamic_cast<VirtualRoundMusic&>(*gc->musicController); }
+
+    // Game seconds stepped until pred holds (-1 when it never did within the budget).
+    template <typename Pred>
+    float SecondsUntil(Pred pred, int budget = 60 * 20, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < budget; ++i) {
+            if (pred()) return static_cast<float>(i) * dt;
+            h->Step(1, dt);
+        }
+        return pred() ? static_cast<float>(budget) * dt : -1.0f;
+    }
+
     float PerfectY() const { return gc->GetPerfectArea(false)->position().y; }
 
     std::vector<BoxBase*> ActiveBoxes() {
