@@ -52,6 +52,11 @@ public:
     static void Clear(Component* round = nullptr);
     // The current round, or nullptr when there is none (or it was destroyed).
     static IMusicRound* Get();
+    // The current round as another of its interfaces (chart actions, animation tool).
+    template <class T>
+    static T* GetAs() {
+        return dynamic_cast<T*>(slot().get());
+    }
 
 private:
     static Handle<Component>& slot();
