@@ -1,6 +1,7 @@
 #include "music/music_components.hpp"
 
 #include "engine/audio/audio_components.hpp"
+#include "music/animation_tool.hpp"
 #include "music/beat_ticker.hpp"
 #include "music/chart_event_components.hpp"
 #include "music/music_screens.hpp"
@@ -23,6 +24,8 @@ void RegisterMusicComponents() {
     ComponentRegistry::Register<MusicTimeBar>("MusicTimeBar");
     ComponentRegistry::Register<HighScore>("HighScore");
     ComponentRegistry::Register<SongDataUnitTest>("SongDataUnitTest");
+    ComponentRegistry::Register<AnimationTool>("AnimationTool");
+    AnimationTool::RegisterOperations();
     ComponentRegistry::Register<YoutubeVideoPlayer>("YoutubeVideoPlayer");
 }
 
