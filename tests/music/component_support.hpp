@@ -11,6 +11,7 @@
 
 #include "engine/core/harness.hpp"
 #include "engine/store/files.hpp"
+#include "music/chart_event_components.hpp"
 #include "music/music_components.hpp"
 #include "music/music_controller.hpp"
 #include "music/round_link.hpp"
@@ -20,8 +21,10 @@
 namespace musictest {
 
 // A round controller that records what the clock asks of it.
-class FakeRound : public nf::MonoBehaviour, public nf::IMusicRound {
+class FakeRound : public nf::MonoBehaviour, public nf::IMusicRound, public nf::IChartEventRound {
 public:
+    std::vector<std::string> chartActions;  // tags of the listeners handed to the round
+    void HandleEvent(nf::music::NoteEventItem& l) override { chartActions.push_back(l.noteTag.value_or("<none>")); }
     std::vector<float> skips;
     std::vector<int> starts;
     float boxSpeed = 8.0f;
@@ -115,6 +118,28 @@ struct PlayScene {
         s.round->music = s.music;
         return s;
     }
+};
+
+// Writes content/Level/<id>.json.
+inline void WriteChart(const fs::path& content, const std::string& id, const std::string& text) {
+    fs::create_directories(content / "Level");
+    std::ofstream(content / "Level" / (id + ".json")) << text;
+}
+
+// A silent clip of `seconds` (no encoding: for tests that only need a length).
+inline nf::AudioClipPtr SilentClip(float seconds, int rate = 8000) {
+    return nf::AudioClip::Create("silent", static_cast<int>(seconds * static_cast<float>(rate)), 1, rate);
+}
+
+// The play context for one test, with an optional custom clip; destroyed afterwards.
+struct PlayContext {
+    explicit PlayContext(nf::AudioClipPtr customClip = nullptr) {
+        auto& c = nf::LevelController::Create();
+        c.customAudioClip = std::move(customClip);
+    }
+    ~PlayContext() { nf::LevelController::Destroy(); }
+    nf::LevelController& operator*() const { return *nf::LevelController::ins(); }
+    nf::LevelController* operator->() const { return nf::LevelController::ins(); }
 };
 
 // A song record without vocals whose files are named by `id`.
