@@ -166,7 +166,9 @@ void MusicPlayer::OnSongClipLoaded() {
     AudioSource* vocal = vocalSource_.get();
     Debug::Log(std::string("Load song complete ") + (main && main->clip() ? " audio 1 " : " ") +
                (vocal && vocal->clip() ? " audio 2" : ""));
-    if (IsSongAudioReady()) {
+    // One announcement per load: a second ready clip (the video and the stage clip of an
+    // online-video stage) must not start the round twice.
+    if (!isLoadAnnounced && IsSongAudioReady()) {
         if (onLoadMusicCompleted.HasSubscribers()) onLoadMusicCompleted.Raise();
         isLoadAnnounced = true;
     }

@@ -12,6 +12,7 @@
 // A load reports through onLoadMusicCompleted (once the audio is ready) or onLoadMusicError
 // (a file id that is not safe for a path, a file that cannot be read, a download that ends
 // in an error, or audio that does not decode). An errored load never reports completion.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -53,6 +54,8 @@ public:
     // Takes a given clip (a custom song): the record's vocals flag is cleared (the caller's
     // record too), the main source gets the clip and completion is reported at once.
     virtual void LoadSongAudio(Song& song, AudioClipPtr clip);
+    // No stage: the song's files.
+    void LoadSongAudio(const Song& song, std::nullptr_t) { LoadSongAudio(song, static_cast<const StageAudio*>(nullptr)); }
 
     virtual void Play();
     virtual void Pause();

@@ -30,6 +30,7 @@ public:
         v.field("endTime", self.endTime);
     }
 
+    using MusicPlayer::LoadSongAudio;
     void LoadSongAudio(const Song& song, const StageAudio* stage) override;
     void LoadSongAudio(Song& song, AudioClipPtr clip) override;
     void ChangeTime(float t) override;
