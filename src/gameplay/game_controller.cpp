@@ -20,6 +20,7 @@
 #include "gameplay/map_data.hpp"
 #include "gameplay/tutorial_controller.hpp"
 #include "progression/character.hpp"
+#include "music/music_controller.hpp"
 #include "progression/level_controller.hpp"
 #include "services/ads_manager.hpp"
 
@@ -57,6 +58,7 @@ void GameController::VisitFields(FieldVisitor& v, GameController& s) {
     v.field("gGameOver", s.gGameOver);
     v.field("gameUI", s.gameUI);
     v.field("mapData", s.mapData);
+    v.field("musicController", s.musicClock);
     v.field("isNoteDownToUp", s.isNoteDownToUp);
     v.field("isTwoVexlerMode", s.isTwoVexlerMode);
     v.field("timeWaitBeforStart", s.timeWaitBeforStart);
@@ -76,7 +78,11 @@ void GameController::Awake() {
     THIS = this;
     RoundHooks::SetCurrent(this);
     Time::targetFrameRate = 60;
-    if (!musicController) musicController = std::make_shared<VirtualRoundMusic>();
+    if (!musicController) {
+        if (MusicController* mc = musicClock.get()) musicController = std::make_shared<ComponentRoundMusic>(mc);
+        else musicController = std::make_shared<VirtualRoundMusic>();
+    }
+    CurrentRound::Set(this);
 }
 
 void GameController::Start() {
@@ -95,7 +101,7 @@ void GameController::ReportSongCompleted() { ProgressionReporter::Instance().Sin
 
 void GameController::initGame(const Song& song, const std::string& /*text*/, bool /*flag*/) {
     LevelController& lc = Context();
-    SetRoundResultRecord(CreateRoundResultRecord(song.id, song.week, song.weekId, lc.gameDifficultMode));
+    SetRoundResultRecord(CreateRoundResultRecord(song.id, song.week, song.weekId, static_cast<DifficultyMode>(lc.gameDifficultMode)));
     songID = song.id;
     isDataSwap = song.isDataSwap;
     LoadLayoutConstants();
@@ -194,7 +200,7 @@ void GameController::Update() {
         if (currentTimeMusic > static_cast<float>(timeWaitBeforStart)) {
             containerTime += dt;
             spawnTime = containerTime < timeMoving ? containerTime : musicController->GetPlayTime() + timeMoving;
-            if (Context().hasCustomSongData) GenerateNoteFromOnsets();
+            if (Context().IsCustomSong()) GenerateNoteFromOnsets();
             else GenerateNote();
             MoveBoxContainer();
             if (musicController->CheckEndSong(dt)) EndSong();
@@ -260,10 +266,10 @@ void GameController::ResumeTutorial() {
 
 void GameController::resetSpeed() {
     LevelController& lc = Context();
-    const float multiple = musicController ? musicController->clock.currentSong.GetSpeedMultiple(
+    const float multiple = musicController ? musicController->Clock().currentSong.GetSpeedMultiple(
                                                  static_cast<int>(lc.gameDifficultMode))
                                            : 1.0f;
-    const float offset = musicController ? musicController->clock.levelData.speedOffset : 0.0f;
+    const float offset = musicController ? musicController->Clock().levelData.speedOffset : 0.0f;
     boxSpeed = (baseBoxSpeed + offset) * multiple * BoostEffectState::GetBoostSpeedFactor();
     if (!(boxSpeed > 0.0f) || !std::isfinite(boxSpeed)) {
         // A chart offset or a remote value that stops or reverses the boxes: keep them moving
@@ -272,7 +278,7 @@ void GameController::resetSpeed() {
         boxSpeed = baseBoxSpeed > 0.0f && std::isfinite(baseBoxSpeed) ? baseBoxSpeed : 6.25f;
     }
     timeMoving = distanceMoving / boxSpeed;
-    if (musicController) musicController->clock.SetBoxSpeed(boxSpeed);
+    if (musicController) musicController->Clock().SetBoxSpeed(boxSpeed);
     ResyncBoxContainer();
     Debug::Log("resetSpeed :: " + Num(boxSpeed) + " - timeMoving :: " + Num(timeMoving) + " - distanceMoving :: " +
                Num(distanceMoving) + "--- speed multiple : " + Num(multiple));
@@ -285,7 +291,7 @@ void GameController::ChangeSpeed(float v) {
     }
     boxSpeed = v;
     timeMoving = distanceMoving / v;
-    if (musicController) musicController->clock.SetBoxSpeed(boxSpeed);
+    if (musicController) musicController->Clock().SetBoxSpeed(boxSpeed);
     ResyncBoxContainer();
 }
 
@@ -329,7 +335,7 @@ void GameController::SkipTime(float seconds) {
         c->SetLocalPosition(c->localPosition() + glm::vec3(0.0f, dir * boxSpeed * (timeMoving + seconds), 0.0f));
     }
     containerTime += timeMoving + seconds;
-    musicController->clock.SkipNoteToTime(t);
+    musicController->Clock().SkipNoteToTime(t);
 }
 
 void GameController::DebugSkipTimeStatic(float seconds) {
@@ -348,7 +354,7 @@ Coroutine GameController::LoadMapData(Song song) {
     LevelController& lc = Context();
     if (!mapData && background) {
         const std::string suffix =
-            lc.gameDifficultMode == DifficultyMode::normal ? "" : std::string("-") + DifficultyName(lc.gameDifficultMode);
+            lc.gameDifficultMode == 1 ? "" : std::string("-") + DifficultyName(lc.gameDifficultMode);
         SceneObject* tmpl = nullptr;
         if (!suffix.empty() && files::IsSafeFileId(song.id + suffix)) tmpl = Resources::Load<SceneObject>("maps/" + song.id + suffix);
         if (!tmpl && files::IsSafeFileId(song.id)) tmpl = Resources::Load<SceneObject>("maps/" + song.id);
@@ -616,7 +622,7 @@ void GameController::ResumeAfterRevival() {
         c->SetLocalPosition(c->localPosition() + glm::vec3(0.0f, dir * boxSpeed * back, 0.0f));
     }
     undyingUntil = musicController->GetPlayTime() + GameConstants::REVIVAL_GRACE_TIME;
-    musicController->clock.ChangeBPM(musicController->bpm());
+    musicController->Clock().ChangeBPM(musicController->bpm());
     startGame(0);
 }
 
@@ -762,12 +768,17 @@ void GameController::ReloadScene() { SceneManager::LoadScene(LevelController::Ge
 // ---- what the boxes ask of the round ----
 
 MapData* GameController::GetMapData() const { return mapData.get(); }
+const StageAudio* GameController::GetStageAudio() const {
+    // The stage's own clips come with the stage work; the song's audio is the player's.
+    return nullptr;
+}
+MusicController* GameController::GetMusicController() const { return musicClock.get(); }
 HealthBar* GameController::GetHealthBar() const { return healthBar.get(); }
 int GameController::GetDifficulty() const { return static_cast<int>(Context().gameDifficultMode); }
 bool GameController::IsCharacterSwap() const { return Context().isSwapCharacter; }
 float GameController::GetBoostSpeedFactor() const { return BoostEffectState::GetBoostSpeedFactor(); }
 float GameController::GetBoostHealthFactor() const { return BoostEffectState::GetBoostHealthFactor(); }
-music::TickEvent* GameController::GetBeatEvent() { return musicController ? &musicController->clock.onBPMTick : nullptr; }
+music::TickEvent* GameController::GetBeatEvent() { return musicController ? &musicController->Clock().onBPMTick : nullptr; }
 
 // ---- destruction ----
 
@@ -776,6 +787,7 @@ void GameController::OnDestroy() {
     if (musicController) musicController->Dispose();
     if (THIS.get() == this) THIS = {};
     if (RoundHooks::Current() == this) RoundHooks::SetCurrent(nullptr);
+    CurrentRound::Clear(this);
 }
 
 }  // namespace nf

@@ -27,6 +27,7 @@
 #include "gameplay/box_event.hpp"
 #include "gameplay/judgement_text.hpp"
 #include "gameplay/round_hooks.hpp"
+#include "music/round_link.hpp"
 #include "gameplay/round_music.hpp"
 #include "gameplay/scene_controller.hpp"
 #include "music/song.hpp"
@@ -39,7 +40,7 @@ class MapData;
 class GameUI;
 class Character;
 
-class GameController : public SceneController, public IRoundController {
+class GameController : public SceneController, public IRoundController, public IMusicRound {
 public:
     static constexpr int ExecutionOrder = -50;  // before the boxes: the container moves first
 
@@ -116,7 +117,10 @@ public:
     std::shared_ptr<RoundResultRecord> roundRecord = std::make_shared<RoundResultRecord>();
 
     // ---- stage, layout and characters ----
-    std::shared_ptr<RoundMusic> musicController;  // the virtual player unless the scene gives one
+    // The round's music: over the scene's music component (`musicClock`) when it has one,
+    // else the silent player.
+    std::shared_ptr<RoundMusic> musicController;
+    Handle<MusicController> musicClock;
     Handle<Transform> bottom1Transform, topTransform;
     Handle<Transform> tTapArea, tTapArea2;
     Handle<SceneObject> gDefaultTapArea, gDefaultPerfectArea;
@@ -249,7 +253,7 @@ public:
     virtual void ResumeGame();
 
     // ======== non-virtual operations ========
-    void startGame(int mode);
+    void startGame(int mode) override;
     void ResumeTutorial();
     void PauseTutorial();
     bool isPlaying() const override { return gameState == GameState::PLAYING; }
@@ -258,7 +262,7 @@ public:
     // Refuses a speed that is not a positive finite number (the speed stays as it was).
     void ChangeSpeed(float v);
     void resetSpeed();
-    void SkipTime(float seconds);
+    void SkipTime(float seconds) override;
     void DebugSkipTime(float seconds) { SkipTime(seconds); }
     static void DebugSkipTimeStatic(float seconds);
     void DebugSwapCharacter();
@@ -340,6 +344,12 @@ public:
     float GetBoostHealthFactor() const override;
     music::TickEvent* GetBeatEvent() override;
 
+    // ---- what the music component asks of the round ----
+    float GetBoxSpeed() const override { return boxSpeed; }
+    const StageAudio* GetStageAudio() const override;
+    MusicController* GetMusicController() const override;
+    bool IsPlaying() const override { return isPlaying(); }
+
     static void VisitFields(FieldVisitor& v, GameController& self);
 
 protected:
@@ -369,6 +379,7 @@ private:
     void PressWithPartner(BoxBase* first, glm::vec3 point, glm::vec3 w, std::vector<Handle<SceneObject>>& into);
     glm::vec3 ScreenToWorld(glm::vec2 screen) const;
     float revivalRewind_ = 0.0f;
+    StageAudio stageAudio_;
 };
 
 }  // namespace nf

@@ -46,7 +46,7 @@ float GameController::NoteTimeOffset() const {
 
 void GameController::GenerateNote() {
     if (!musicController) return;
-    auto& clock = musicController->clock;
+    auto& clock = musicController->Clock();
     if (generatedBoxCount >= clock.levelData.numNote || !clock.CanGenerateNextNote()) return;
     music::ChartRow* row = clock.getNextNotes(false, spawnTime);
     if (!row) return;
@@ -168,11 +168,11 @@ BoxBase* GameController::CreateNoteBox(float start, int num, float length, float
         if (groupIndex > 0 && lastBoxTransform) y = lastBoxTransform->localPosition().y;
     }
     ++generatedBoxCount;
-    const float noteLength = length == 0.0f ? static_cast<float>(musicController->clock.levelData.minLength) : length;
+    const float noteLength = length == 0.0f ? static_cast<float>(musicController->Clock().levelData.minLength) : length;
     box->initBox(generatedBoxCount, num, speed, noteLength, glm::vec3(x, y, z), lane, noteId, !isPlayer, visible, tag,
                  start, noteId, midi);
     box->setScaleBox(size, num);
-    box->isLastBox = generatedBoxCount == musicController->clock.levelData.numNote;
+    box->isLastBox = generatedBoxCount == musicController->Clock().levelData.numNote;
     if (groupIndex == 0) {
         lastBoxTransform = box->transform();
         lastBoxSize = size;

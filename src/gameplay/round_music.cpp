@@ -4,26 +4,26 @@
 
 #include "engine/core/log.hpp"
 #include "gameplay/game_controller.hpp"
+#include "music/music_controller.hpp"
+#include "music/music_player.hpp"
 #include "progression/level_controller.hpp"
 
 namespace nf {
 
-void RoundMusic::Init(const Song& song, GameController* /*round*/) {
-    if (presetChart) {
-        clock.Init(song, *presetChart);
-        return;
-    }
-    music::ChartSource source;
-    LevelController* lc = LevelController::ins();
-    source.difficulty = lc ? static_cast<int>(lc->gameDifficultMode) : 1;
-    clock.Init(song, source);
-}
+// ---- the silent player ----
 
 void VirtualRoundMusic::Init(const Song& song, GameController* round) {
-    RoundMusic::Init(song, round);
+    if (presetChart) {
+        clock_.Init(song, *presetChart);
+    } else {
+        music::ChartSource source;
+        LevelController* lc = LevelController::ins();
+        source.difficulty = lc ? lc->gameDifficultMode : 1;
+        clock_.Init(song, source);
+    }
     round_ = round;
     float last = 0.0f;
-    clock.levelData.ForEachGroup([&](const music::ChartGroup& g) { last = std::max(last, g.startTime + g.length); });
+    clock_.levelData.ForEachGroup([&](const music::ChartGroup& g) { last = std::max(last, g.startTime + g.length); });
     length_ = song.endTime > 0.0f ? song.endTime : last + 2.0f;
     time_ = 0.0f;
     playing_ = false;
@@ -40,14 +40,16 @@ void VirtualRoundMusic::Step(float dt) {
             --loadFrames;
         } else {
             loading_ = false;
-            GameController* gc = round_.get();
             music::MusicClock::AudioLoadedHooks hooks;
-            if (gc) {
-                hooks.skipTime = [gc](float t) { gc->SkipTime(t); };
-                hooks.startGame = [gc](int mode) { gc->startGame(mode); };
-            }
+            Handle<GameController> round = round_;
+            hooks.skipTime = [round](float t) {
+                if (GameController* gc = round.get()) gc->SkipTime(t);
+            };
+            hooks.startGame = [round](int mode) {
+                if (GameController* gc = round.get()) gc->startGame(mode);
+            };
             hooks.playerTime = [this] { return time_; };
-            clock.OnSongAudioLoaded(length_, hooks);
+            clock_.OnSongAudioLoaded(length_, hooks);
         }
     }
     if (playing_) time_ += dt;
@@ -55,7 +57,82 @@ void VirtualRoundMusic::Step(float dt) {
     frame.musicTime = time_;
     frame.playerLength = length_;
     frame.sceneTime = Time::timeSinceLevelLoad;
-    clock.Step(frame);
+    clock_.Step(frame);
+}
+
+bool VirtualRoundMusic::CheckEndSong(float frameTime) {
+    if (!clock_.CheckEndSong(time_, length_, frameTime)) return false;
+    playing_ = false;
+    return true;
+}
+
+// ---- the scene's music component ----
+
+ComponentRoundMusic::ComponentRoundMusic(MusicController* component) : mc_(component) {}
+
+MusicController* ComponentRoundMusic::component() const { return mc_.get(); }
+
+music::MusicClock& ComponentRoundMusic::Clock() {
+    MusicController* mc = mc_.get();
+    return mc ? mc->clock() : fallback_;
+}
+
+void ComponentRoundMusic::Init(const Song& song, GameController* round) {
+    song_ = song;
+    MusicController* mc = mc_.get();
+    if (!mc) return;
+    mc->Init(song, round);
+    if (presetChart) mc->clock().SetLevelData(*presetChart);
+}
+
+void ComponentRoundMusic::LoadMusic(const Song& /*song*/) {
+    if (MusicController* mc = mc_.get()) mc->LoadMusic(song_);
+}
+
+void ComponentRoundMusic::PlayMusic() {
+    playing_ = true;
+    if (MusicController* mc = mc_.get()) mc->PlayMusic();
+}
+
+void ComponentRoundMusic::PauseMusic() {
+    playing_ = false;
+    if (MusicController* mc = mc_.get()) mc->PauseMusic();
+}
+
+float ComponentRoundMusic::GetPlayTime() {
+    MusicController* mc = mc_.get();
+    return mc ? mc->GetCurrentTimePlay() : 0.0f;
+}
+
+void ComponentRoundMusic::SetTimePlayMusic(float t) {
+    if (MusicController* mc = mc_.get()) mc->SetTimePlayMusic(t);
+}
+
+float ComponentRoundMusic::Length() {
+    MusicController* mc = mc_.get();
+    return mc ? mc->GetTotalTimePlay() : 0.0f;
+}
+
+void ComponentRoundMusic::SetVolume(Channel channel, float volume) {
+    if (MusicController* mc = mc_.get())
+        if (MusicPlayer* p = mc->musicPlayer.get()) p->SetVolume(channel == Vocal, volume);
+}
+
+void ComponentRoundMusic::SetPlaybackSpeed(float speed) {
+    if (MusicController* mc = mc_.get())
+        if (MusicPlayer* p = mc->musicPlayer.get()) p->ChangePlaybackSpeed(speed);
+}
+
+bool ComponentRoundMusic::CheckEndSong(float /*frameTime*/) {
+    MusicController* mc = mc_.get();
+    if (!mc) return false;
+    const bool end = mc->CheckEndSong();
+    if (end) playing_ = false;
+    return end;
+}
+
+void ComponentRoundMusic::Dispose() {
+    if (MusicController* mc = mc_.get()) mc->Dispose();
 }
 
 }  // namespace nf

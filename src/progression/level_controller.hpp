@@ -1,32 +1,23 @@
 #pragma once
-// The play context: what the round reads of the player's choice (mode, difficulty, song)
-// and what it hands back (score, revivals). The song-list and week screens grow it further;
-// for now it holds the least the round and the foundation stores need.
+// The play context: what the round, the music components and the foundation stores read of
+// the player's choice (mode, difficulty, song, character swap, custom song) and what the
+// round hands back (score, revivals). The song-list and week screens grow it further.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/analysis/beat_onset_analyzer.hpp"
+#include "engine/audio/audio_clip.hpp"
 #include "music/song.hpp"
+#include "progression/game_mode.hpp"
 
 namespace nf {
-
-enum class GameMode {
-    FreePlay = 0,
-    StoryMode = 1,
-    EventMode = 2,
-    Challenge = 3,
-    PadLeapsFreePlay = 4,
-    FreePlayShottingGame = 5,
-    CharacterTest = 6,
-    FreePlayNoteUp = 7,
-    StoryModeNoteUp = 8,
-    TwoVexler = 9,
-};
 
 enum class DifficultyMode { easy = 0, normal = 1, hard = 2 };
 
 const char* DifficultyName(DifficultyMode d);
+inline const char* DifficultyName(int d) { return DifficultyName(static_cast<DifficultyMode>(d)); }
 
 class LevelController {
 public:
@@ -34,10 +25,10 @@ public:
     std::string eventId;         // empty in the standard modes
 
     GameMode gameMode = GameMode::FreePlay;
-    DifficultyMode gameDifficultMode = DifficultyMode::normal;
+    int gameDifficultMode = 1;      // easy 0, normal 1, hard 2 (DifficultyMode)
     int currentSongId = 0;  // index of the current song in listSong
     int numRevival = 0;
-    bool isSwapCharacter = false;
+    bool isSwapCharacter = false;   // the player plays the opponent's side this round
     bool isSelectPlayer1 = true;
     bool isTryWeek = false;
     int currentScore = 0;
@@ -45,9 +36,11 @@ public:
     int currentWeek = 0;
     bool needUpdateListSong = false;
     std::string mapPreloadId;
-    // Set exactly while a custom (analysed) song is prepared or played. The custom-song
-    // preparation fills it; the round only asks whether it is there.
-    bool hasCustomSongData = false;
+
+    // The custom song: set exactly while a custom song is prepared or played.
+    std::shared_ptr<const AnalysisResult> customSongData;
+    AudioClipPtr customAudioClip;
+    bool IsCustomSong() const { return customSongData != nullptr; }
 
     // The process-wide play context, or nullptr before one was created.
     static LevelController* ins() { return instance().get(); }
@@ -72,7 +65,10 @@ public:
     bool IsClearWeek() const;
     bool CanUnlockSong() const;
     void ClearWeek() { weekScore = 0; }
-    void ResetCustomSong() { hasCustomSongData = false; }
+    void ResetCustomSong() {
+        customSongData.reset();
+        customAudioClip.reset();
+    }
     bool HasGhostTappingItem() const { return false; }
     bool HasLuckyStarBoostItem() const { return false; }
     // The play scene of the current mode ("Game" for every mode built so far).

@@ -6,6 +6,8 @@
 #include "gameplay/gameplay_registration.hpp"
 #include "platform/file_picker.hpp"
 #include "progression/level_controller.hpp"
+#include "music/music_components.hpp"
+#include "music/song_catalog.hpp"
 
 namespace nf::game {
 
@@ -13,6 +15,7 @@ void RegisterAll() {
     // Each game module adds its own registration call here.
     RegisterGameplayBoxComponents();
     nf::gameplay::RegisterGameplay();
+    RegisterMusicComponents();
 }
 
 int HandleOption(const std::vector<std::string>& args, size_t at) {
@@ -25,6 +28,8 @@ int HandleOption(const std::vector<std::string>& args, size_t at) {
         // The play scene reads its song from the play context, set here before it loads.
         LevelController* lc = LevelController::ins();
         if (!lc) lc = &LevelController::Create();
+        // A packaged song plays with its own record (audio files, vocals, speeds).
+        if (std::optional<Song> song = music::FindPackagedSong(args[at + 1])) lc->listSong = {*song};
         lc->StartGame(lc->gameMode, args[at + 1], false);
         return 2;
     }

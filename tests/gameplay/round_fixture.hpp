@@ -116,6 +116,8 @@ protected:
         EXPECT_TRUE(h->LoadScene("Game"));
         gc = FindObjectOfType<GameController>();
         EXPECT_NE(gc, nullptr);
+        // The round's own behaviour is tested on the silent player, which follows game time.
+        gc->musicController = std::make_shared<VirtualRoundMusic>();
         gc->musicController->presetChart = chart;
         return *gc;
     }
