@@ -17,7 +17,17 @@
 namespace nf {
 
 namespace {
-float WorldY(const BoxBase& b) { return b.transform()->position().y; }
+// World y of a transform. The round asks it of every box several times a frame, so the two
+// common shapes (a scene root, or a child of an unrotated scene root such as the box
+// container) are read straight from the local values; anything else takes the full chain.
+float FastWorldY(const Transform* t) {
+    const Transform* parent = t->parent();
+    if (!parent) return t->localPosition().y;
+    if (!parent->parent() && parent->localRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+        return parent->localPosition().y + parent->localScale().y * t->localPosition().y;
+    return t->position().y;
+}
+float WorldY(const BoxBase& b) { return FastWorldY(b.transform()); }
 float LocalX(const BoxBase& b) { return b.transform()->localPosition().x; }
 float LocalY(const BoxBase& b) { return b.transform()->localPosition().y; }
 }  // namespace
@@ -46,7 +56,7 @@ bool GameController::IsPressLine(float y) { return y <= 0.0f; }
 
 bool GameController::isTriggerPerfect(BoxBase& box) {
     Transform* p = GetPerfectArea(box.isNoteDownToUp);
-    if (p && p->position().y >= WorldY(box)) {
+    if (p && FastWorldY(p) >= WorldY(box)) {
         OnBoxTriggerPrefectLine(box);
         return true;
     }
@@ -55,19 +65,19 @@ bool GameController::isTriggerPerfect(BoxBase& box) {
 
 bool GameController::IsBoxOverLine(BoxBase& box, float d) {
     Transform* p = GetPerfectArea(box.isNoteDownToUp);
-    return p && WorldY(box) <= p->position().y - d;
+    return p && WorldY(box) <= FastWorldY(p) - d;
 }
 
 bool GameController::IsBoxTouchLine(BoxBase& box) {
     Transform* p = GetPerfectArea(box.isNoteDownToUp);
     if (!p) return false;
-    const float py = p->position().y, y = WorldY(box), tol = GameConstants::BOX_TOUCH_TOLERANCE;
+    const float py = FastWorldY(p), y = WorldY(box), tol = GameConstants::BOX_TOUCH_TOLERANCE;
     return py - tol <= y && y <= py + tol;
 }
 
 bool GameController::IsBoxPassTouchArea(BoxBase& box) {
     if (!tTapArea) return false;
-    return UpperReachOf(box) + GameConstants::BOX_TOUCH_TOLERANCE * GetJudgeAreaHeight() < tTapArea->position().y;
+    return UpperReachOf(box) + GameConstants::BOX_TOUCH_TOLERANCE * GetJudgeAreaHeight() < FastWorldY(tTapArea.get());
 }
 
 bool GameController::isTriggerEnterTop(BoxBase& box) {
@@ -99,7 +109,7 @@ bool GameController::IsTouchNearBox(glm::vec3 p, BoxBase& box, bool isLongPool, 
 std::vector<BoxBase*> GameController::getBoxTouched(glm::vec3 point, bool onlyLong, bool includeTouched) {
     std::vector<BoxBase*> found;
     Transform* perfect = GetPerfectArea(isNoteDownToUp);
-    const glm::vec3 test(point.x, perfect ? perfect->position().y : 0.0f, point.z);
+    const glm::vec3 test(point.x, perfect ? FastWorldY(perfect) : 0.0f, point.z);
     auto pass = [&](bool strict) {
         auto visit = [&](bool isLongPool) {
             return [&, isLongPool](BoxBase* b) {
@@ -235,7 +245,7 @@ void GameController::PressBox(BoxBase& box, int /*finger*/, glm::vec3 /*containe
     if (!IsPressLine(worldPoint.y)) return;
     if (!box.isOpponent) {
         Transform* p = GetPerfectArea(box.isNoteDownToUp);
-        const float py = p ? p->position().y : 0.0f;
+        const float py = p ? FastWorldY(p) : 0.0f;
         box.touchedBox(py - WorldY(box), boxsContainer ? boxsContainer->transform()->localPosition().y : 0.0f);
     }
     pressedBox = box.gameObject();
@@ -245,10 +255,10 @@ void GameController::HoldLongBox(BoxBase& box, int /*finger*/, glm::vec3 /*point
     if (!box.canTouchLong) return;
     if (!box.isNoteDownToUp) {
         Transform* p = GetPerfectArea(false);
-        box.longTouchedBox((p ? p->position().y : 0.0f) - WorldY(box));
+        box.longTouchedBox((p ? FastWorldY(p) : 0.0f) - WorldY(box));
     } else {
         Transform* p = GetPerfectArea(true);
-        box.longTouchedBox(WorldY(box) - (p ? p->position().y : 0.0f));
+        box.longTouchedBox(WorldY(box) - (p ? FastWorldY(p) : 0.0f));
     }
 }
 
@@ -267,7 +277,7 @@ void GameController::ReleaseTouchedBox(BoxBase* box, int /*finger*/) {
 void GameController::HandleLanePress(glm::vec3 w, const std::vector<BoxBase*>& pressed) {
     Transform* perfect = GetPerfectArea(isNoteDownToUp);
     if (LuckyItemManager* lucky = LuckyItemManager::ins(); lucky && IsPressLine(w.y)) {
-        if (lucky->HandleTouch(w.x, perfect ? perfect->position().y : 0.0f, 0.0f, isNoteDownToUp)) {
+        if (lucky->HandleTouch(w.x, perfect ? FastWorldY(perfect) : 0.0f, 0.0f, isNoteDownToUp)) {
             PlayTouchAnim(GetLanePress(w.x), isNoteDownToUp);
             return;
         }
@@ -312,7 +322,7 @@ bool GameController::HasMissedBoxInArea(glm::vec3 /*point*/) {
 
 TouchJudgement GameController::JudgeBoxTouch(BoxBase& box) {
     Transform* p = GetPerfectArea(box.isNoteDownToUp);
-    const float P = p ? p->position().y : 0.0f, d = WorldY(box), H = GetJudgeAreaHeight();
+    const float P = p ? FastWorldY(p) : 0.0f, d = WorldY(box), H = GetJudgeAreaHeight();
     auto within = [&](float ratio) { return P - ratio * H <= d && d <= P + ratio * H; };
     if (within(PERFECT_AREA_RATIO)) return TouchJudgement::PERFECT;
     if (within(GOOD_AREA_RATIO)) return TouchJudgement::GOOD;
