@@ -20,6 +20,7 @@
 #include "gameplay/map_data.hpp"
 #include "gameplay/tutorial_controller.hpp"
 #include "progression/character.hpp"
+#include "music/chart_event_components.hpp"
 #include "music/music_controller.hpp"
 #include "progression/level_controller.hpp"
 #include "services/ads_manager.hpp"
@@ -773,6 +774,10 @@ const StageAudio* GameController::GetStageAudio() const {
     return nullptr;
 }
 MusicController* GameController::GetMusicController() const { return musicClock.get(); }
+music::EventHandler* GameController::GetChartEventHandler() {
+    EventHandler* events = EventHandler::ins();
+    return events ? &events->dispatcher() : nullptr;
+}
 HealthBar* GameController::GetHealthBar() const { return healthBar.get(); }
 int GameController::GetDifficulty() const { return static_cast<int>(Context().gameDifficultMode); }
 bool GameController::IsCharacterSwap() const { return Context().isSwapCharacter; }

@@ -156,6 +156,8 @@ public:
     std::array<float, 4> laneLastNoteStart{-10.0f, -10.0f, -10.0f, -10.0f};
     std::array<float, 4> laneLastNoteLength{-10.0f, -10.0f, -10.0f, -10.0f};
     std::array<Handle<BoxBase>, 4> laneLastBox{};
+    float customWindowStart = 0.0f;
+    float minOnsetStrength = 0.0f, maxOnsetStrength = 0.0f;
 
     // ---- start, end and lose animations ----
     RoutineHandle animationRoutine;
@@ -343,6 +345,7 @@ public:
     float GetBoostSpeedFactor() const override;
     float GetBoostHealthFactor() const override;
     music::TickEvent* GetBeatEvent() override;
+    music::EventHandler* GetChartEventHandler() override;
 
     // ---- what the music component asks of the round ----
     float GetBoxSpeed() const override { return boxSpeed; }

@@ -6,6 +6,8 @@
 #include "gameplay/box_base.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/map_data.hpp"
+#include "music/chart_event_components.hpp"
+#include "music/note_mapping.hpp"
 #include "gameplay/setting_controller.hpp"
 #include "progression/level_controller.hpp"
 
@@ -64,9 +66,22 @@ void GameController::GenerateNote() {
         const int midi = note.midi;
         if (note.bpm > 0) clock.ChangeBPM(note.bpm);
 
-        // Chart event dispatcher and note mapping come with the chart-event work: without
-        // them every note is plain and only negative ids are dropped.
-        if (noteId < 0) continue;
+        const music::NoteMappingData* mapping = mapData ? mapData->GetNoteMappingData() : nullptr;
+        if (mapping) {
+            if (const music::NoteMappingItem* item = mapping->FindNoteMappingItem(noteId, tag, mustHitSection)) {
+                if (item->mappingNoteType == -1) continue;
+                tag = item->mappingTag;
+                if (item->mappingId != -2) noteId = item->mappingId;
+                if (item->mappingNoteType == 2) mustHitSection = true;
+                else if (item->mappingNoteType == 1) mustHitSection = false;
+            }
+        }
+        if (EventHandler* events = EventHandler::ins()) {
+            const nlohmann::json data = {{"note_id", noteId}, {"note_tag", tag}, {"mustHitSection", mustHitSection}};
+            if (noteId < 0 || events->HandleEvent(music::ChartEventType::GENERATE_NOTE, data)) continue;
+        } else if (noteId < 0) {
+            continue;
+        }
         if (!note.notes.empty()) note.notes.front().startTime = start;
 
         const bool isPlayer = IsPlayerNote(mustHitSection, isDataSwap);
@@ -79,7 +94,7 @@ void GameController::GenerateNote() {
             visible = start - lastOwnNoteEnd > GameConstants::MIN_OPPONENT_NOTE_GAP && SettingController::isDisplayOpNote;
             if (songID == Song::TutorialId) visible = visible && GameConstants::SHOW_TUTORIAL_OPPONENT_NOTES == 1;
         }
-        const bool plain = true;
+        const bool plain = tag.empty() || !mapping || !mapping->GetNoteTemplate(noteId, tag, isPlayer, isLong);
         const int L = std::clamp(noteId % 4, 0, 3);
         const float S = laneLastNoteStart[static_cast<size_t>(L)];
         const float D = laneLastNoteLength[static_cast<size_t>(L)];
@@ -132,8 +147,38 @@ void GameController::GenerateNote() {
 }
 
 void GameController::GenerateNoteFromOnsets() {
-    // Analysed songs come with the custom-song preparation; nothing to spawn without it.
     if (!musicController || !musicController->CanGenerateNextNote()) return;
+    LevelController* lc = LevelController::ins();
+    if (!lc || !lc->customSongData) return;
+    const AnalysisResult& song = *lc->customSongData;
+    // Every onset is read once: the window moves on to spawnTime each call.
+    const auto onsets = song.OnsetsBetween(customWindowStart, spawnTime);
+    const auto beats = song.BeatsBetween(0.0f, spawnTime);
+    customWindowStart = spawnTime;
+    const int perTurn = std::max(1, GameConstants::GENERATED_NOTES_PER_TURN);
+    const int turn = (static_cast<int>(beats.size()) / perTurn) % 2;
+    int i = 0;
+    for (const OnsetFeature& onset : onsets) {
+        const float strength = onset.strength;
+        minOnsetStrength = std::min(minOnsetStrength, strength);
+        const float top = std::max(maxOnsetStrength, strength);
+        const float range = top - minOnsetStrength;
+        const float divisor = range >= 4.0f ? range : 1.0f;
+        if (strength > maxOnsetStrength || range < 4.0f) maxOnsetStrength = range < 4.0f ? minOnsetStrength + 1.0f : top;
+        const int value = std::abs(static_cast<int>(strength * 100.0f / divisor));
+        const int noteId = turn == 0 ? value % 4 : value % 8;
+        // With no swaps the player has turn 0 and the opponent turn 1.
+        const bool isPlayer = (((turn != 0) != lc->isSwapCharacter) != true) != isDataSwap;
+        bool visible = true;
+        if (isPlayer) {
+            lastOwnNoteEnd = onset.timestamp;
+        } else if (!isTwoVexlerMode) {
+            visible = onset.timestamp - lastOwnNoteEnd > GameConstants::MIN_OPPONENT_NOTE_GAP && SettingController::isDisplayOpNote;
+            if (songID == Song::TutorialId) visible = visible && GameConstants::SHOW_TUTORIAL_OPPONENT_NOTES == 1;
+        }
+        CreateNoteBox(onset.timestamp, 1, onset.length, 0.0f, GameConstants::BOX_SIZE, isPlayer, noteId, i, visible, "", 0);
+        ++i;
+    }
 }
 
 BoxBase* GameController::CreateNoteBox(float start, int num, float length, float speed, float size, bool isPlayer,
@@ -153,6 +198,10 @@ BoxBase* GameController::CreateNoteBox(float start, int num, float length, float
     if (Transform* container = GetBoxsContainer(upward); container && obj->parent() != container->gameObject())
         obj->SetParent(container->gameObject(), false);
 
+    if (const music::NoteMappingData* mapping = mapData ? mapData->GetNoteMappingData() : nullptr)
+        if (const music::NoteMappingTemplate* entry = mapping->FindNoteTemplateEntry(noteId, tag, isPlayer);
+            entry && entry->isShortNoteOnly)
+            size = 0.5f;
     const auto& spawn = GetDefaultBoxPos(upward);
     const float T = NoteTimeOffset() + start;
     const float spawnY = spawn.empty() || !spawn[0] ? 0.0f : spawn[0]->localPosition().y;
@@ -208,8 +257,17 @@ SceneObject* GameController::GetMappedBoxFromPool(int num, float size, int noteI
     const bool isLong = size >= DEFAULT_BOX_SIZE_OF_NOTE_SINGLE;
     ObjectPool& pool = GetSpecialBoxPool(isLong ? tag + "-long" : tag);
     if (SceneObject* o = pool.TakeFromPool()) return o;
-    // No note mapping yet: a tagged note falls back to the plain templates.
-    return GetBoxFromPool(num, size, noteId, std::string(), isPlayer);
+    const music::NoteMappingData* mapping = mapData ? mapData->GetNoteMappingData() : nullptr;
+    std::optional<std::string> path = mapping ? mapping->GetNoteTemplate(noteId, tag, isPlayer, isLong) : std::nullopt;
+    SceneObject* tmpl = path && !path->empty() ? Resources::Load<SceneObject>(*path) : nullptr;
+    // A tag without a template of its own falls back to the plain templates.
+    if (!tmpl) return GetBoxFromPool(num, size, noteId, std::string(), isPlayer);
+    SceneObject* o = Instantiate(tmpl, boxsContainer.get());
+    if (!o) return nullptr;
+    o->SetActive(true);
+    pool.AddActive(o);
+    if (auto* b = o->GetComponent<BoxBase>()) b->setInfo(this, &pool);
+    return o;
 }
 
 ObjectPool& GameController::GetSpecialBoxPool(const std::string& name) {

@@ -136,6 +136,43 @@ TEST_F(SpawnTest, ClearingThePoolsTwiceLeavesEveryBoxFreeAndTheContainerHome) {
     EXPECT_FLOAT_EQ(gc->containerTime, 0.0f);
 }
 
+TEST_F(SpawnTest, AnAnalysedSongAlternatesSidesEverySixteenBeats) {
+    std::vector<OnsetFeature> onsets;
+    // Strengths exact in binary and under 4 (the range stays under 4: value = strength x 100).
+    const float times[] = {2.0f, 4.0f, 6.0f, 10.0f, 12.0f, 14.0f};
+    const float strengths[] = {1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.25f};
+    for (int i = 0; i < 6; ++i) onsets.push_back({times[i], 0.2f, strengths[i]});
+    std::vector<BeatFeature> beats;
+    for (int b = 0; b < 64; ++b) beats.push_back({0.5f * static_cast<float>(b), 0.5f, 120.0f});
+    LoadHeld(MakeChart({}));
+    LevelController::ins()->customSongData = std::make_shared<AnalysisResult>(onsets, beats, 32.0f);
+    Virtual().length_ = 20.0f;
+    ReleaseAudio();
+    StepUntilPlaying();
+    std::map<float, std::pair<bool, int>> seen;  // note time -> opponent, note id
+    for (int f = 0; f < 60 * 18 && seen.size() < 6; ++f) {
+        h->Step(1);
+        for (BoxBase* b : ActiveBoxes()) {
+            seen.emplace(b->noteStartTime, std::make_pair(b->isOpponent, b->noteId));
+            EXPECT_FLOAT_EQ(b->sizeY, GameConstants::BOX_SIZE);
+        }
+    }
+    ASSERT_EQ(seen.size(), 6u);
+    struct Expect {
+        float time;
+        bool player;
+        int noteId;
+    };
+    // value = |int(strength x 100)|: ids mod 4 in turn 0 (beats 0-15), mod 8 in turn 1.
+    const Expect expected[] = {{2.0f, true, 100 % 4},  {4.0f, true, 125 % 4},  {6.0f, true, 150 % 4},
+                               {10.0f, false, 175 % 8}, {12.0f, false, 200 % 8}, {14.0f, false, 225 % 8}};
+    for (const Expect& e : expected) {
+        ASSERT_TRUE(seen.count(e.time)) << e.time;
+        EXPECT_EQ(seen[e.time].first, !e.player) << e.time;
+        EXPECT_EQ(seen[e.time].second, e.noteId) << e.time;
+    }
+}
+
 TEST_F(SpawnTest, NegativeNoteIdsAreDroppedWithoutCounting) {
     Load(MakeChart({{1.0f, -1, 0.0f, true}, {1.5f, 2, 0.0f, true}}));
     SpawnUntil(1);
