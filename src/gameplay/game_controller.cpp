@@ -9,6 +9,7 @@
 #include "engine/store/prefs.hpp"
 #include "engine/tween/tween.hpp"
 #include "activity/progression_reporter.hpp"
+#include "foundation/delayed_call.hpp"
 #include "foundation/game_constants.hpp"
 #include "foundation/player_profile_prefs.hpp"
 #include "gameplay/boost_effect_state.hpp"
@@ -602,14 +603,11 @@ void GameController::Revival(bool half) {
     const float now = musicController->GetPlayTime();
     const float back = std::min(GameConstants::REVIVAL_REWIND_TIME, std::max(0.0f, now));
     musicController->SetTimePlayMusic(now - back);
+    revivalRewind_ = back;
     Handle<GameController> self = this;
-    StartCoroutine([](Handle<GameController> gc, float rewind) -> Coroutine {
-        co_yield WaitForSeconds{0.5f};
-        if (GameController* c = gc.get()) {
-            c->revivalRewind_ = rewind;
-            c->ResumeAfterRevival();
-        }
-    }(self, back));
+    StartCoroutine(DelayedCall::InvokeAfterDelay(0.5f, [self] {
+        if (GameController* gc = self.get()) gc->ResumeAfterRevival();
+    }));
 }
 
 void GameController::ResumeAfterRevival() {

@@ -10,7 +10,7 @@ constexpr const char* kLaneKeys[4][2] = {{"d", "left"}, {"f", "down"}, {"j", "up
 }
 
 void LaneKeyBinder::LateUpdate() {
-    if (bound_) return;
+    // Every frame: the points follow the camera and the window's size.
     GameController* gc = GetComponent<GameController>();
     if (!gc) gc = GameController::THIS.get();
     Camera* cam = gc && gc->mainCamera ? gc->mainCamera.get() : Camera::main();
