@@ -1,6 +1,7 @@
 #include "shell/game_app.hpp"
 
 #include "gameplay/box_base.hpp"
+#include "platform/file_picker.hpp"
 
 namespace nf::game {
 
@@ -9,8 +10,12 @@ void RegisterAll() {
     RegisterGameplayBoxComponents();
 }
 
-int HandleOption(const std::vector<std::string>& /*args*/, size_t /*at*/) { return 0; }
+int HandleOption(const std::vector<std::string>& args, size_t at) {
+    // "--file PATH": the picker checks the file now and holds the path for the song menu.
+    if (int used = platform::FilePicker::Main().HandleFileOption(args, at); used != 0) return used;
+    return 0;
+}
 
-std::string OptionsHelp() { return {}; }
+std::string OptionsHelp() { return platform::FilePicker::kFileOptionHelp; }
 
 }  // namespace nf::game
