@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include "box_test_support.hpp"
+#include "engine/store/files.hpp"
 
 namespace {
 
@@ -125,6 +130,8 @@ TEST(StageSwap, SidesExchangeRolesAndPlacesWhenAllowed) {
         EXPECT_EQ(f.op->transform()->position().x, c.moved ? -2.0f : 2.0f);
         EXPECT_EQ(f.me->isSwapCharacter, c.mirrored);
         EXPECT_EQ(f.op->isSwapCharacter, c.mirrored);
+        f.me->Sing(0);   // a mirrored figure sings left as right
+        EXPECT_EQ(f.me->lastTrigger, c.mirrored ? "Sing3" : "Sing0");
     }
 }
 
@@ -197,6 +204,39 @@ TEST(StageContent, ChartsByDifficultyAndMissingMapping) {
     EXPECT_EQ(f.map->GetNoteMappingData(), nullptr);
     f.map->noteMappingData = "maps/does-not-exist-mapping";
     EXPECT_EQ(f.map->GetNoteMappingData(), nullptr);
+}
+
+TEST(StageContent, MappingAndChartsFromContentFiles) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("nf-stage-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "maps");
+    std::ofstream(dir / "maps" / "good.json") << R"({"list": [{"id": 2, "mappingId": 5, "tag": "a"}]})";
+    std::ofstream(dir / "maps" / "broken.json") << R"({"list": [)";
+    std::ofstream(dir / "maps" / "hard.txt") << "chart";
+    const fs::path old = nf::files::ContentPath();
+    nf::files::SetContentPath(dir);
+    {
+        RoundFixture f;
+        f.map->noteMappingData = "maps/good";
+        const nf::music::NoteMappingData* m = f.map->GetNoteMappingData();
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->list.size(), 1u);
+        EXPECT_EQ(m->list[0].mappingId, 5);
+        EXPECT_EQ(f.map->GetNoteMappingData(), m);   // read once
+
+        f.map->noteMappingData = "maps/broken";
+        EXPECT_EQ(f.map->GetNoteMappingData(), nullptr);
+        EXPECT_TRUE(f.h.log.contains("note mapping is not a JSON object: maps/broken"));
+
+        f.map->noteDatas.resize(3);
+        f.map->noteDatas[2].SetPath("maps/hard");
+        EXPECT_EQ(f.map->GetNoteData(1), nullptr);
+        ASSERT_NE(f.map->GetNoteData(2), nullptr);
+        EXPECT_EQ(f.map->GetNoteData(2)->text, "chart");
+        EXPECT_EQ(f.map->GetNoteData(3), nullptr);
+    }
+    nf::files::SetContentPath(old);
+    fs::remove_all(dir);
 }
 
 }  // namespace
