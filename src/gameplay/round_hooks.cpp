@@ -19,4 +19,8 @@ void RoundHooks::SetCurrent(IRoundController* round) {
     if (round && !Slot()) Debug::LogError("RoundHooks: the round controller must be a live engine object");
 }
 
+void RoundHooks::ClearCurrent(IRoundController* round) {
+    if (round && Slot().get() == round) Slot() = Handle<IRoundController>();
+}
+
 }  // namespace nf

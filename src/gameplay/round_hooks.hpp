@@ -3,7 +3,7 @@
 // effects, the health bar (HealthBar) and the stage (MapData) need of the running round.
 //
 // The round controller (GameController) implements IRoundController and announces itself
-// with RoundHooks::SetCurrent(this) when its round begins; RoundHooks::SetCurrent(nullptr)
+// with RoundHooks::SetCurrent(this) when its round begins; RoundHooks::ClearCurrent(this)
 // (or the controller's destruction) ends it. The implementation must be an engine object
 // (a component): the current round is kept as a handle, so it reads as none the moment the
 // controller is destroyed and no box ever calls into a dead round.
@@ -104,6 +104,9 @@ public:
     // Called by the round controller at the start (this) and the end (nullptr) of its round.
     // An object that is not an engine object is refused (error log) and clears the slot.
     static void SetCurrent(IRoundController* round);
+    // Clears the slot only when `round` is the current one: a round that is torn down after
+    // its successor started (a scene reload) leaves the successor in place.
+    static void ClearCurrent(IRoundController* round);
 };
 
 }  // namespace nf

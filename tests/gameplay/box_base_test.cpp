@@ -431,4 +431,17 @@ TEST(BoxLifecycle, RoundGoneBoxesStayInert) {
     EXPECT_FALSE(b->isTouched);
 }
 
+TEST(BoxLifecycle, OnlyTheCurrentRoundClearsItself) {
+    RoundFixture f;
+    auto* next = nf::SceneObject::Create("NextRound")->AddComponent<nf::testing::FakeRound>();
+    nf::RoundHooks::SetCurrent(next);
+    nf::RoundHooks::ClearCurrent(f.round);   // the old round goes after its successor started
+    EXPECT_EQ(nf::RoundHooks::Current(), next);
+    nf::RoundHooks::ClearCurrent(next);
+    EXPECT_EQ(nf::RoundHooks::Current(), nullptr);
+    nf::RoundHooks::SetCurrent(next);
+    nf::Destroy(next->gameObject());
+    EXPECT_EQ(nf::RoundHooks::Current(), nullptr);
+}
+
 }  // namespace
