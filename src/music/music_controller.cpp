@@ -60,6 +60,8 @@ void MusicController::LoadLevelData(const Song& song) {
 void MusicController::Init(const Song& song, IMusicRound* round) {
     clock_.SetConfig(ConfigFromConstants());
     round_ = Handle<Component>(dynamic_cast<Component*>(round));
+    if (!musicPlayer)
+        if (auto* p = GetComponent<MusicPlayer>()) musicPlayer = p;
     // Logs the song, reads the chart, resets the cursors and sets the tempo.
     LoadLevelData(song);
     limitRound = 10;

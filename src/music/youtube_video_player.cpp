@@ -137,6 +137,15 @@ void YoutubeVideoPlayer::SetVolume(bool vocal, float volume) {
     if (useSongAudio) MusicPlayer::SetVolume(vocal, volume);
 }
 
+void YoutubeVideoPlayer::SetVideoUrl(const std::string& address) {
+    auto* video = GetComponent<VideoPlayer>();
+    if (!video) video = gameObject()->AddComponent<VideoPlayer>();
+    auto* site = GetComponent<VideoSitePlayer>();
+    if (!site) site = gameObject()->AddComponent<VideoSitePlayer>();
+    site->videoPlayer = video;
+    site->videoUrl = address;
+}
+
 void YoutubeVideoPlayer::Preload() {
     youtubePlayer = GetComponent<VideoSitePlayer>();
     videoPlayer = GetComponent<VideoPlayer>();

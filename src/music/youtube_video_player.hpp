@@ -43,6 +43,9 @@ public:
     void Play() override;
     // Prepares the video of this object's own site player for playing on its own.
     void Preload();
+    // The video page address of this object's own site player (made, with an engine video
+    // player, when the object has none): for intro clips set up by code.
+    void SetVideoUrl(const std::string& address);
 
 protected:
     void OnDestroy() override;

@@ -240,4 +240,68 @@ TEST(MusicControllerComponent, InitChoosesTheBackEndByTheStagesVideoPlayer) {
     }
 }
 
+class CountingTickable : public nf::MonoBehaviour, public nf::music::ITickable {
+public:
+    std::vector<float> at;
+    void Tick(int bpm) override {
+        at.push_back(nf::Time::time);
+        EXPECT_EQ(bpm, 120);
+    }
+};
+
+TEST(BeatTickerComponent, TicksItsListOnTheFirstFrameThenOncePerBeatUntilDestroyed) {
+    nf::HeadlessHarness h;
+    nf::RegisterMusicComponents();
+    nf::SceneObject* a = nf::SceneObject::Create("A");
+    nf::SceneObject* b = nf::SceneObject::Create("B");
+    nf::SceneObject* plain = nf::SceneObject::Create("NoTickable");
+    auto* ta = a->AddComponent<CountingTickable>();
+    nf::Handle<CountingTickable> tb = b->AddComponent<CountingTickable>();
+    auto* ticker = nf::SceneObject::Create("Ticker")->AddComponent<nf::BPMTick>();
+    ticker->SetBpm(120);
+    ticker->listTick = {a, b, plain, nullptr};
+    h.Step(1, 0.1f);
+    EXPECT_EQ(ta->at.size(), 1u) << "the first frame ticks";
+    nf::Destroy(b);  // a listener that goes away is skipped
+    h.Step(10, 0.1f);  // to 1.1 s: beats past 0.5 and 1.0
+    EXPECT_EQ(ta->at.size(), 3u);
+    EXPECT_FALSE(tb);
+    nf::Destroy(ticker->gameObject());
+    h.Step(10, 0.1f);
+    EXPECT_EQ(ta->at.size(), 3u);
+}
+
+TEST(MusicControllerComponent, DisposeLetsGoOfThePlayerSoALateLoadReachesNoRound) {
+    Folders f("mc_dispose");
+    ASSERT_TRUE(WriteMp3(f.content / "MusicData" / "late.mp3", 1.0f));
+    WriteChart(f.content, "late", ChartText({{0.5f}}));
+    nf::HeadlessHarness h;
+    PlayScene s = PlayScene::Make();
+    nf::Song song = PlainSong("late");
+    s.music->Init(song, s.round.get());
+    s.music->LoadMusic(song);
+    s.music->Dispose();  // the round left before the audio arrived
+    h.Step(10);
+    EXPECT_TRUE(s.round->starts.empty());
+    EXPECT_FALSE(s.music->CanStartGame());
+}
+
+TEST(MusicControllerComponent, ASecondLoadSupersedesTheFirstOnesDownload) {
+    Folders f("mc_twice");
+    ASSERT_TRUE(WriteMp3(f.content / "MusicData" / "one.mp3", 1.0f));
+    ASSERT_TRUE(WriteMp3(f.content / "MusicData" / "two.mp3", 2.0f));
+    WriteChart(f.content, "one", ChartText({{0.5f}}));
+    WriteChart(f.content, "two", ChartText({{0.5f}}));
+    nf::HeadlessHarness h;
+    PlayScene s = PlayScene::Make();
+    nf::Song first = PlainSong("one"), second = PlainSong("two");
+    s.music->Init(first, s.round.get());
+    s.music->LoadMusic(first);
+    s.music->Init(second, s.round.get());
+    s.music->LoadMusic(second);
+    h.Step(10);
+    EXPECT_EQ(s.round->starts, std::vector<int>{1}) << "only the second load reports";
+    EXPECT_NEAR(s.music->GetTotalTimePlay(), 2.0f, 0.05f);
+}
+
 }  // namespace

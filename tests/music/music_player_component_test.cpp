@@ -311,6 +311,22 @@ TEST(YoutubeVideoPlayerBackEnd, LoadOutcomesInARoundAndStandAlone) {
     }
 }
 
+TEST(YoutubeVideoPlayerBackEnd, IntroClipSetUpByCodePlaysOnItsOwn) {
+    OnlineRig rig(12.0f);
+    auto* intro = nf::SceneObject::Create("Intro")->AddComponent<nf::YoutubeVideoPlayer>();
+    intro->SetVideoUrl("https://video.example/watch?v=song");
+    intro->startTime = 2;
+    intro->Preload();
+    rig.h.Step(3);
+    ASSERT_TRUE(intro->isYoutubeReadyToStart && intro->isVideoPlayerSeekComplete);
+    EXPECT_FALSE(intro->isYoutubeLoadError);
+    EXPECT_FLOAT_EQ(intro->GetLength(), 10.0f);
+    intro->Play();
+    rig.h.Step(30, 1.0f / 60.0f);
+    EXPECT_TRUE(intro->GetComponent<nf::VideoPlayer>()->isPlaying());
+    EXPECT_NEAR(intro->GetTime(), 0.5f, 0.05f) << "ready seeks to music time 0, video time 2";
+}
+
 TEST(VideoSiteStandIn, MappingStaysInsideTheContentFolder) {
     Folders f("site_map");
     fs::create_directories(f.data);

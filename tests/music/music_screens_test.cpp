@@ -77,6 +77,7 @@ TEST(MusicTimeBarShows, TimeLeftElapsedAndProgressOfTheSongWindow) {
         {10.0f, 0.0f, 40.0f, "01:00", "30", 30.0f / 90.0f},    // 100 s of audio, no end time
         {10.0f, 100.0f, 45.5f, "55", "35.5", 35.5f / 90.0f},   // 54.5 s left, rounded up
         {0.0f, 0.0f, 0.0f, "01:40", "0", 0.0f},
+        {10.0f, 10.0f, 10.0f, "00", "0", 0.0f},  // an empty window shows no progress (not NaN)
     };
     for (const Case& c : cases) {
         BarRig rig(SilentClip(100.0f));
