@@ -1,11 +1,13 @@
 #include "shell/game_app.hpp"
 
+#include "gameplay/box_base.hpp"
 #include "platform/file_picker.hpp"
 
 namespace nf::game {
 
 void RegisterAll() {
     // Each game module adds its own registration call here.
+    RegisterGameplayBoxComponents();
 }
 
 int HandleOption(const std::vector<std::string>& args, size_t at) {
