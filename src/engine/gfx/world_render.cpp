@@ -1,0 +1,82 @@
+#include "engine/gfx/world_render.hpp"
+
+#include <vector>
+
+#include "engine/core/camera.hpp"
+#include "engine/core/object.hpp"
+#include "engine/gfx/mesh_renderer.hpp"
+#include "engine/gfx/particle_system.hpp"
+#include "engine/gfx/sprite_renderer.hpp"
+#include "engine/render/render_system.hpp"
+
+namespace nf {
+
+void RegisterShowcaseComponents();
+
+namespace {
+
+int g_lastCount = 0;
+
+struct Walk {
+    int cullingMask = -1;
+    std::vector<IWorldRenderable*> renderables;
+    std::vector<const SpriteMask*> masks;
+
+    void Visit(const SceneObject* o) {
+        if (!o->activeInHierarchy()) return;
+        if ((cullingMask & (1 << (o->layer & 31))) != 0) {
+            for (Component* c : o->components()) {
+                if (!c->isActiveAndEnabled()) continue;
+                if (auto* r = dynamic_cast<IWorldRenderable*>(c)) renderables.push_back(r);
+                else if (auto* m = dynamic_cast<const SpriteMask*>(c)) masks.push_back(m);
+            }
+        }
+        for (const auto& ch : o->children())
+            if (!ch->isDestroyed()) Visit(ch.get());
+    }
+};
+
+}  // namespace
+
+void BuildWorldDrawList(render::DrawList& list) {
+    g_lastCount = 0;
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    WorldRenderContext ctx;
+    ctx.view = WorldView::FromCamera(cam);
+    if (!ctx.view.valid) return;
+    static Walk walk;  // reused buffers; holds pointers only during this call
+    walk.cullingMask = cam->cullingMask;
+    walk.renderables.clear();
+    walk.masks.clear();
+    for (SceneObject* root : detail::SceneRoots()) walk.Visit(root);
+    for (const SpriteMask* m : walk.masks)
+        if (auto r = m->ScreenRect(ctx.view)) ctx.masks.push_back(*r);
+    for (IWorldRenderable* r : walk.renderables) r->Contribute(ctx, list);
+    g_lastCount = static_cast<int>(walk.renderables.size());
+    walk.renderables.clear();
+    walk.masks.clear();
+}
+
+render::Color WorldClearColor() {
+    Camera* cam = Camera::main();
+    if (!cam) return {0, 0, 0, 1};
+    return ToRenderColor(cam->backgroundColor);
+}
+
+int LastWorldRendererCount() { return g_lastCount; }
+
+void RegisterGfxComponents() {
+    ComponentRegistry::Register<SpriteRenderer>();
+    ComponentRegistry::Register<SpriteMask>();
+    ComponentRegistry::Register<WorldText>();
+    ComponentRegistry::Register<ParticleSystem>();
+    ComponentRegistry::Register<MeshRenderer>();
+    RegisterShowcaseComponents();
+    RegisterSpriteLoaders();
+    RegisterMaterialLoader();
+    static const int contributor = render::RenderSystem::AddContributor(0, &BuildWorldDrawList);
+    (void)contributor;
+}
+
+}  // namespace nf
