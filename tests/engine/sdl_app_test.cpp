@@ -159,6 +159,41 @@ TEST_F(SdlAppTest, DroppedFilesAndQuitReachTheGame) {
     EXPECT_TRUE(app->engine().quitRequested());
 }
 
+TEST_F(SdlAppTest, UprightAndTurnedSpritesFlipAlike) {
+    // Left half red, right half blue; upright quads take the blit path, turned ones the
+    // triangle path: both must show the same side on the same place.
+    Image img = Image::Filled(20, 10, {255, 0, 0, 255});
+    for (int y = 0; y < 10; ++y)
+        for (int x = 10; x < 20; ++x) img.rgba[size_t(y * 20 + x) * 4 + 0] = 0, img.rgba[size_t(y * 20 + x) * 4 + 2] = 255;
+    SdlRenderer& r = app->window().renderer();
+    render::TextureId tex = r.CreateTexture(img);
+    struct Case {
+        bool flipX;
+        bool mirrored;  // corners given right to left (a negative x scale)
+        bool redOnLeft;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}, Case{true, true, true}}) {
+        for (float turn : {0.0f, 0.2f}) {
+            SCOPED_TRACE(::testing::Message() << "flipX " << c.flipX << " mirrored " << c.mirrored << " turn " << turn);
+            render::TexturedQuad q;
+            q.texture = tex;
+            q.flipX = c.flipX;
+            float l = 100, rr = 300, b = 100, t = 200;
+            if (c.mirrored) std::swap(l, rr);
+            q.corners = {glm::vec2{l, b}, glm::vec2{rr, b + turn}, glm::vec2{rr, t + turn}, glm::vec2{l, t}};
+            render::DrawList list;
+            list.Add(q);
+            r.BeginFrame();
+            r.Draw(list);
+            auto shot = r.ReadPixels();
+            ASSERT_TRUE(shot.has_value());
+            bool redLeft = Near(AtGame(*shot, 130, 150), 255, 0, 0, 30) && Near(AtGame(*shot, 270, 150), 0, 0, 255, 30);
+            bool blueLeft = Near(AtGame(*shot, 130, 150), 0, 0, 255, 30) && Near(AtGame(*shot, 270, 150), 255, 0, 0, 30);
+            EXPECT_TRUE(c.redOnLeft ? redLeft : blueLeft);
+        }
+    }
+}
+
 // --- the executable ---------------------------------------------------------------------------
 
 struct Result {
