@@ -44,9 +44,16 @@ bool SpriteRenderer::Corners(glm::vec3 out[4]) const {
         y0 = -y0;
         y1 = -y1;
     }
-    glm::vec3 o = t->TransformPoint({0, 0, 0});
-    glm::vec3 ax = t->TransformVector({1, 0, 0});
-    glm::vec3 ay = t->TransformVector({0, 1, 0});
+    // The object's origin and x/y axes in world space, in one walk up the parents (the same
+    // sums as TransformPoint/TransformVector).
+    glm::vec3 o(0.0f), ax(1, 0, 0), ay(0, 1, 0);
+    for (const Transform* p = t; p; p = p->parent()) {
+        const glm::quat r = p->localRotation();
+        const glm::vec3 sc = p->localScale();
+        o = p->localPosition() + r * (sc * o);
+        ax = r * (sc * ax);
+        ay = r * (sc * ay);
+    }
     out[0] = o + ax * x0 + ay * y0;
     out[1] = o + ax * x1 + ay * y0;
     out[2] = o + ax * x1 + ay * y1;

@@ -1,5 +1,6 @@
 #include "engine/gfx/world_render.hpp"
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/camera.hpp"
@@ -17,6 +18,37 @@ namespace {
 
 int g_lastCount = 0;
 
+// What a component type is to the walk, learnt once per type: the engine's own renderer
+// types cast statically; any other type is asked once with dynamic_cast (so subclasses and
+// other engineers' renderables work), then cast the same way every frame.
+struct Kind {
+    IWorldRenderable* (*renderable)(Component*) = nullptr;
+    const SpriteMask* (*mask)(Component*) = nullptr;
+};
+
+std::unordered_map<const ComponentType*, Kind>& Kinds() {
+    static std::unordered_map<const ComponentType*, Kind> k;
+    return k;
+}
+
+template <class T>
+void KnowRenderable() {
+    Kinds()[&ComponentRegistry::Of<T>()].renderable = [](Component* c) -> IWorldRenderable* { return static_cast<T*>(c); };
+}
+
+const Kind& KindOf(Component* c) {
+    auto& kinds = Kinds();
+    const ComponentType* type = &c->type();
+    auto it = kinds.find(type);
+    if (it != kinds.end()) return it->second;
+    Kind k;
+    if (dynamic_cast<IWorldRenderable*>(c))
+        k.renderable = [](Component* x) { return dynamic_cast<IWorldRenderable*>(x); };
+    else if (dynamic_cast<SpriteMask*>(c))
+        k.mask = [](Component* x) { return static_cast<const SpriteMask*>(dynamic_cast<SpriteMask*>(x)); };
+    return kinds.emplace(type, k).first->second;
+}
+
 struct Walk {
     int cullingMask = -1;
     std::vector<IWorldRenderable*> renderables;
@@ -27,8 +59,9 @@ struct Walk {
         if ((cullingMask & (1 << (o->layer & 31))) != 0) {
             for (Component* c : o->components()) {
                 if (!c->isActiveAndEnabled()) continue;
-                if (auto* r = dynamic_cast<IWorldRenderable*>(c)) renderables.push_back(r);
-                else if (auto* m = dynamic_cast<const SpriteMask*>(c)) masks.push_back(m);
+                const Kind& k = KindOf(c);
+                if (k.renderable) renderables.push_back(k.renderable(c));
+                else if (k.mask) masks.push_back(k.mask(c));
             }
         }
         for (const auto& ch : o->children())
@@ -73,6 +106,10 @@ void RegisterGfxComponents() {
     ComponentRegistry::Register<ParticleSystem>();
     ComponentRegistry::Register<MeshRenderer>();
     RegisterShowcaseComponents();
+    KnowRenderable<SpriteRenderer>();
+    KnowRenderable<WorldText>();
+    KnowRenderable<ParticleSystem>();
+    KnowRenderable<MeshRenderer>();
     RegisterSpriteLoaders();
     RegisterMaterialLoader();
     static const int contributor = render::RenderSystem::AddContributor(0, &BuildWorldDrawList);
