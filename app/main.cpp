@@ -35,10 +35,11 @@ void printHelp() {
         "  --software          windowed: SDL's software renderer (Xvfb, no GPU)\n"
         "  --fullscreen        windowed: start fullscreen (F11 toggles)\n"
         "  --no-audio          windowed: do not open an audio device\n"
-        "  --headless          run without a window: build a scene, step it, print its log\n"
-        "    --seed N          seed of the random source (default 1)\n"
-        "    --content DIR     content folder (default: the built-in one)\n"
-        "    --data DIR        persistent data folder\n"
+        "  --headless          run without a window: build the --scene (required), step it,\n"
+        "                      print its log\n"
+        "  --seed N            seed of the random source (default 1)\n"
+        "  --content DIR       content folder (default: the built-in one)\n"
+        "  --data DIR          persistent data folder\n"
         "%s",
         NF_VERSION, kDefaultScene, nf::game::OptionsHelp().c_str());
 }
