@@ -247,6 +247,7 @@ TEST_F(GfxWorld, SpriteByNameUsesTheSheetThenSiblingFiles) {
     EXPECT_FLOAT_EQ(sr->sprite->worldSize().x, 0.5f);
     sr->SetSpriteByName("Star");  // a file next to the current sprite
     EXPECT_EQ(sr->sprite->path, "Showcase/Star");
+    EXPECT_EQ(h.FieldText("S", "SpriteRenderer", "sprite"), "Showcase/Star");
     h.log.clear();
     sr->SetSpriteByName("NoSuchFrame");
     EXPECT_EQ(sr->sprite->path, "Showcase/Star");
@@ -326,11 +327,17 @@ TEST_F(GfxWorld, MeshesCullBackFacesAndTakeTheirMaterialColour) {
     EXPECT_NEAR(m.vertices[0].color.g, 0x80 / 255.0f, 1e-3);
     EXPECT_TRUE(h.log.contains("MeshRenderer on \"Bad\": triangle index out of range; not drawn"));
 
-    // material() is the renderer's own copy; the shared material stays as it was.
+    // A material file; material() is the renderer's own copy, the shared one stays as it was.
+    fs::path content = TempDir("materials");
+    fs::create_directories(content / "Materials");
+    std::ofstream(content / "Materials" / "Glow.json") << R"({"colors": {"_Color": "#FF0000", "_Rim": "#00FF0080"}})";
+    files::SetContentPath(content);
     auto* mr = SceneObject::Find("Box")->GetComponent<MeshRenderer>();
-    auto shared = std::make_shared<Material>();
-    shared->SetColor("_Color", Color::red());
-    mr->sharedMaterial.Set(shared);
+    mr->sharedMaterial.SetPath("Materials/Glow");
+    auto shared = mr->sharedMaterial.shared();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->GetColor("_Rim"), Color(0, 1, 0, 128 / 255.0f));
+    EXPECT_EQ(Resources::Load<Material>("Materials/Glow"), shared) << "one shared instance";
     mr->material()->SetColor(Color::blue());
     EXPECT_EQ(shared->color(), Color::red());
     EXPECT_EQ(mr->activeMaterial()->color(), Color::blue());

@@ -89,13 +89,17 @@ void SpriteRenderer::Contribute(const WorldRenderContext& ctx, render::DrawList&
 
 void SpriteRenderer::SetSpriteByName(const std::string& name) {
     if (name.empty()) return;
+    auto show = [this](const Named& n) {
+        if (!n.path.empty()) sprite.SetPath(n.path);  // file sprites: the field names the file
+        sprite.Set(n.sprite);
+    };
     if (auto it = byName_.find(name); it != byName_.end()) {
-        sprite.Set(it->second);
+        show(it->second);
         return;
     }
-    std::shared_ptr<Sprite> found;
-    if (const SpriteSheet* sh = sheet.get()) found = sh->Find(name);
-    if (!found) {
+    Named found;
+    if (const SpriteSheet* sh = sheet.get()) found.sprite = sh->Find(name);
+    if (!found.sprite) {
         std::string current = sprite.get() ? sprite.get()->path : sprite.path();
         std::vector<std::string> candidates;
         if (auto slash = current.rfind('/'); slash != std::string::npos)
@@ -103,18 +107,18 @@ void SpriteRenderer::SetSpriteByName(const std::string& name) {
         candidates.push_back(name);
         for (const std::string& c : candidates) {
             if (Resources::Locate(c, {".png", ".svg"})) {
-                found = Resources::Load<Sprite>(c);
-                if (found) break;
+                found = {c, Resources::Load<Sprite>(c)};
+                if (found.sprite) break;
             }
         }
     }
-    if (!found) {
+    if (!found.sprite) {
         Debug::LogWarning("SpriteRenderer: no sprite named \"" + name + "\" for \"" +
                           (gameObject() ? gameObject()->name : std::string("?")) + "\"");
         return;
     }
     byName_[name] = found;
-    sprite.Set(found);
+    show(found);
 }
 
 void SpriteRenderer::VisitFields(FieldVisitor& v, SpriteRenderer& self) {

@@ -56,7 +56,11 @@ public:
 private:
     // World corners: bottom-left, bottom-right, top-right, top-left (before flips).
     bool Corners(glm::vec3 out[4]) const;
-    std::map<std::string, std::shared_ptr<Sprite>> byName_;
+    struct Named {
+        std::string path;  // logical path for a sprite file, empty for a sheet frame
+        std::shared_ptr<Sprite> sprite;
+    };
+    std::map<std::string, Named> byName_;
 };
 
 class SpriteMask : public Behaviour {
