@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_components.hpp"
+#include "engine/gfx/world_render.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 
@@ -31,6 +32,7 @@ void RegisterEngineComponents() {
     RegisterAudioComponents();
     RegisterAnimationComponents();
     RegisterPhysicsComponents();
+    RegisterGfxComponents();
 }
 
 Engine::Engine() {
