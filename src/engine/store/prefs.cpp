@@ -27,10 +27,22 @@ public:
         path_ = path;
         std::error_code ec;
         if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-        if (!tryOpen(path.string())) {
+        OpenResult r = tryOpen(path.string());
+        if (r == OpenResult::Corrupt) {
+            // Keep the damaged file (and its journal, which belongs to it) for inspection and
+            // start a fresh store in its place.
+            Debug::LogError("preferences: " + path.string() + " is damaged; set aside as " + path.string() +
+                            ".corrupt, starting a new store");
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                std::filesystem::path from(path.string() + suffix);
+                if (std::filesystem::exists(from, ec))
+                    std::filesystem::rename(from, std::filesystem::path(path.string() + ".corrupt" + suffix), ec);
+            }
+            r = tryOpen(path.string());
+        }
+        if (r != OpenResult::Ok) {
             Debug::LogError("preferences: cannot open " + path.string() + ", keeping this session's values in memory");
-            std::filesystem::rename(path, std::filesystem::path(path.string() + ".corrupt"), ec);
-            if (!tryOpen(path.string()) && !tryOpen(":memory:")) return false;
+            if (tryOpen(":memory:") != OpenResult::Ok) return false;
         }
         return true;
     }
@@ -114,20 +126,34 @@ public:
     }
 
 private:
-    bool tryOpen(const std::string& file) {
+    enum class OpenResult { Ok, Corrupt, Failed };
+
+    static bool isCorruption(int rc) {
+        rc &= 0xff;
+        return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+    }
+
+    OpenResult tryOpen(const std::string& file) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
             if (db) sqlite3_close(db);
-            return false;
+            return OpenResult::Failed;
         }
         sqlite3_busy_timeout(db, 2000);
         const char* setup =
             "PRAGMA journal_mode=WAL;"
             "PRAGMA synchronous=NORMAL;"
             "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
-        if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        int rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            bool corrupt = isCorruption(sqlite3_extended_errcode(db)) || isCorruption(rc);
             sqlite3_close(db);
-            return false;
+            return corrupt ? OpenResult::Corrupt : OpenResult::Failed;
+        }
+        // A readable header can hide damaged pages; those would fail every later read and write.
+        if (!quickCheckOk(db)) {
+            sqlite3_close(db);
+            return OpenResult::Corrupt;
         }
         db_ = db;
         bool ok = prepare("SELECT type, value FROM prefs WHERE key = ?1", &getStmt_) &&
@@ -138,9 +164,19 @@ private:
                   prepare("DELETE FROM prefs WHERE key = ?1", &delStmt_);
         if (!ok) {
             close();
-            return false;
+            return OpenResult::Failed;
         }
-        return true;
+        return OpenResult::Ok;
+    }
+
+    static bool quickCheckOk(sqlite3* db) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return false;
+        bool ok = sqlite3_step(st) == SQLITE_ROW &&
+                  std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok" &&
+                  sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_finalize(st);
+        return ok;
     }
 
     bool prepare(const char* sql, sqlite3_stmt** out) {

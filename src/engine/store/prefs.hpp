@@ -7,8 +7,9 @@
 //   survives a crash of the process. Save() checkpoints the journal into the main file.
 // - Keys and values are only ever bound as parameters, never spliced into SQL.
 // - The store opens lazily at <persistent data>/prefs.sqlite; tests call Open() with a
-//   file of their own. If the file cannot be opened or is corrupt, the store logs it and
-//   runs from memory for the session (the broken file is renamed aside, not deleted).
+//   file of their own. A damaged file (bad header or pages failing PRAGMA quick_check) is
+//   renamed aside to <file>.corrupt with its journal, and a fresh store starts in its place.
+//   If no file can be opened at all, the store logs it and runs from memory for the session.
 #include <filesystem>
 #include <string>
 #include <string_view>

@@ -1,0 +1,148 @@
+#include "engine/core/scene.hpp"
+
+#include <map>
+
+#include "engine/core/log.hpp"
+#include "engine/core/serialize.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/world.hpp"
+#include "engine/store/files.hpp"
+
+namespace nf {
+
+namespace {
+struct SceneState {
+    std::map<std::string, SceneManager::Builder> builders;
+    std::string active;
+    std::string pendingName;
+    bool pending = false;
+    std::vector<std::shared_ptr<SceneLoadOperation>> asyncOps;
+};
+SceneState& st() {
+    static SceneState s;
+    return s;
+}
+
+std::optional<std::filesystem::path> sceneFile(const std::string& name) {
+    auto p = files::JoinRooted(files::ContentPath(), "Scenes/" + name + ".json");
+    if (!p || !std::filesystem::is_regular_file(*p)) return std::nullopt;
+    return p;
+}
+
+void build(const std::string& name) {
+    World& w = World::Get();
+    w.DestroySceneRoots();
+    st().active = name;
+    Time::timeSinceLevelLoad = 0.0f;
+    auto& b = st().builders;
+    if (auto it = b.find(name); it != b.end()) {
+        try {
+            it->second();
+        } catch (const std::exception& e) {
+            Debug::LogError("Scene \"" + name + "\" builder failed: " + e.what());
+        }
+        return;
+    }
+    auto path = sceneFile(name);
+    std::string label = "Scenes/" + name + ".json";
+    auto text = path ? files::ReadFileText(*path) : std::nullopt;
+    if (!text) {
+        Debug::LogError("Scene file " + label + " cannot be read");
+        return;
+    }
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded()) {
+        Debug::LogError(label + ": malformed JSON");
+        return;
+    }
+    serialize::LoadSceneObjects(j, label);
+}
+
+bool refuseUnknown(const std::string& name) {
+    if (SceneManager::SceneExists(name)) return false;
+    Debug::LogError("Scene \"" + name + "\" cannot be loaded: there is no scene of that name");
+    return true;
+}
+}  // namespace
+
+void SceneManager::RegisterScene(const std::string& name, Builder builder) { st().builders[name] = std::move(builder); }
+
+bool SceneManager::SceneExists(const std::string& name) {
+    if (name.empty()) return false;
+    if (st().builders.count(name)) return true;
+    return sceneFile(name).has_value();
+}
+
+bool SceneManager::LoadScene(const std::string& name) {
+    if (refuseUnknown(name)) return false;
+    st().pending = true;
+    st().pendingName = name;
+    return true;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<SceneLoadOperation>();
+    op->name_ = name;
+    if (refuseUnknown(name)) {
+        op->failed_ = true;
+        op->Complete();
+        return op;
+    }
+    st().asyncOps.push_back(op);
+    return op;
+}
+
+void SceneManager::ReloadActiveScene() { LoadScene(st().active); }
+std::string SceneManager::activeSceneName() { return st().active; }
+
+bool SceneManager::LoadSceneImmediate(const std::string& name) {
+    if (refuseUnknown(name)) return false;
+    if (World::Get().inFrame) {
+        // Tearing the scene down under running callbacks is not safe: switch at the frame's end.
+        Debug::LogWarning("Scene \"" + name + "\" asked for immediately inside a frame; it loads at the end of the frame");
+        return LoadScene(name);
+    }
+    build(name);
+    return true;
+}
+
+void SceneManager::ProcessPending() {
+    auto& s = st();
+    // Async loads: "loading" takes the frame they were asked in; activation comes at the end
+    // of a later frame once allowed. Only the first held operation can activate.
+    std::shared_ptr<SceneLoadOperation> activate;
+    for (auto& op : s.asyncOps) {
+        if (op->progress_ < 0.9f) {
+            op->progress_ = 0.9f;
+            op->SetProgress(0.9f);
+            continue;
+        }
+        if (!activate && op->allowSceneActivation) activate = op;
+    }
+    if (activate) {
+        std::erase(s.asyncOps, activate);
+        build(activate->name_);
+        s.pending = false;
+        activate->Complete();
+        return;
+    }
+    if (s.pending) {
+        s.pending = false;
+        build(s.pendingName);
+    }
+}
+
+void SceneManager::LoadSceneFromJson(const std::string& name, const nlohmann::json& scene) {
+    World::Get().DestroySceneRoots();
+    st().active = name;
+    Time::timeSinceLevelLoad = 0.0f;
+    serialize::LoadSceneObjects(scene, name);
+}
+
+void SceneManager::Reset() {
+    st().active.clear();
+    st().pending = false;
+    st().asyncOps.clear();
+}
+
+}  // namespace nf

@@ -1,0 +1,69 @@
+#pragma once
+// Each test gets its own preferences database and data folder, and starts from the
+// built-in constants, no play context and fresh run-only flags.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "activity/activity_hub.hpp"
+#include "engine/store/files.hpp"
+#include "engine/store/prefs.hpp"
+#include "foundation/game_constants.hpp"
+#include "foundation/game_static.hpp"
+#include "foundation/player_profile_prefs.hpp"
+#include "progression/level_controller.hpp"
+#include "progression/list_song_controller.hpp"
+
+namespace nf::test {
+
+class FoundationTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    std::filesystem::path data;
+
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        const char* tmp = std::getenv("NF_TEST_TMP");
+        std::filesystem::path base = tmp && *tmp ? std::filesystem::path(tmp) : std::filesystem::temp_directory_path();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = base / ("foundation_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
+                      info->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        data = dir / "data";
+        std::filesystem::create_directories(data);
+        ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite"));
+        files::SetPersistentDataPath(data);
+        GameConstants::ResetToDefaults();
+        LevelController::Destroy();
+        ListSongController::listSongIds.clear();
+        GameStatic::listSongReload = nullptr;
+        PlayerProfilePrefs::ResetRunState();
+        ActivityHub::Instance().SetGameEvents(nullptr);
+    }
+
+    void TearDown() override {
+        PlayerPrefs::Close();
+        LevelController::Destroy();
+        GameConstants::ResetToDefaults();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // A play context whose list holds songs with these ids.
+    static LevelController& ContextWithSongs(std::initializer_list<const char*> ids) {
+        LevelController& context = LevelController::Create();
+        for (const char* id : ids) {
+            Song s;
+            s.id = id;
+            context.listSong.push_back(s);
+        }
+        return context;
+    }
+};
+
+}  // namespace nf::test
