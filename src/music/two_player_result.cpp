@@ -1,36 +1,13 @@
 #include "music/two_player_result.hpp"
 
 #include <algorithm>
-#include <cfenv>
-#include <charconv>
 #include <cmath>
 
 #include "engine/core/time.hpp"
+#include "engine/text/text_format.hpp"
 #include "foundation/game_constants.hpp"
 
 namespace nf {
-namespace {
-
-// Shortest text that reads back as the same float ("2", "0.6666667").
-std::string FloatText(float v) {
-    if (std::isnan(v)) return "NaN";
-    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-}  // namespace
-
-double RoundHalfEven2(double v) {
-    if (!std::isfinite(v)) return v;
-    // nearbyint follows the current rounding mode; make sure it is to-nearest-even.
-    const int mode = std::fegetround();
-    if (mode != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-    double r = std::nearbyint(v * 100.0) / 100.0;
-    if (mode != FE_TONEAREST) std::fesetround(mode);
-    return r;
-}
 
 // ---- one side ----
 
@@ -84,7 +61,7 @@ void TwoVexlerPlayerResult::AddMiss() {
 std::string TwoVexlerPlayerResult::ToString() const {
     return "miss: " + std::to_string(miss_) + ", hit: " + std::to_string(hit_) +
            ", perfect: " + std::to_string(perfect_) + ", total notes: " +
-           std::to_string(totalNotes_) + ", note score: " + FloatText(noteScore_);
+           std::to_string(totalNotes_) + ", note score: " + text::ToText(noteScore_);
 }
 
 // ---- the round ----
@@ -115,7 +92,8 @@ float TwoVexlerRoundState::GetPlayerOneShare() const {
     // while it has boxes (an infinite weight): no side leads.
     if (!std::isfinite(share)) return 0.5f;
     share = std::clamp(share, 0.f, 1.f);
-    return float(RoundHalfEven2(double(share)));
+    // Two decimals in double, halves to the even neighbour (0.125 -> 0.12, 0.375 -> 0.38).
+    return float(text::RoundHalfEven(double(share), 2));
 }
 
 GamePlayResult TwoVexlerRoundState::DecideWinner() {

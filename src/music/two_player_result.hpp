@@ -159,7 +159,4 @@ private:
     GamePlayResult winner_ = GamePlayResult::Draw;
 };
 
-// Rounds to two decimals in double precision, halves to the even neighbour.
-double RoundHalfEven2(double v);
-
 }  // namespace nf

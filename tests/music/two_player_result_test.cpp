@@ -37,6 +37,10 @@ void Apply(ITwoVexlerRoundState& state, bool first, const Play& p) {
 
 std::vector<J> Many(int n, J j) { return std::vector<J>(size_t(n), j); }
 
+Play P(int totalNotes, int noteRows, int units = 0, std::vector<J> judgements = {}, int misses = 0) {
+    return Play{totalNotes, noteRows, units, std::move(judgements), misses};
+}
+
 struct ShareCase {
     const char* name;
     Play one;
@@ -70,31 +74,31 @@ TEST_P(TwoPlayerShare, ShareAndWinner) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TwoPlayerShare,
     ::testing::Values(
-        ShareCase{"nothing_played", {10, 10}, {10, 10}, 0.5f, GamePlayResult::Draw},
-        ShareCase{"first_side_has_no_notes", {0, 0}, {10, 10, 1, Many(10, J::PERFECT)}, 0.5f,
+        ShareCase{"nothing_played", P(10, 10), P(10, 10), 0.5f, GamePlayResult::Draw},
+        ShareCase{"first_side_has_no_notes", P(0, 0), P(10, 10, 1, Many(10, J::PERFECT)), 0.5f,
                   GamePlayResult::Draw},
-        ShareCase{"second_side_has_no_notes", {10, 10, 1, Many(10, J::PERFECT)}, {0, 0}, 0.5f,
+        ShareCase{"second_side_has_no_notes", P(10, 10, 1, Many(10, J::PERFECT)), P(0, 0), 0.5f,
                   GamePlayResult::Draw},
         // X = 50 - 12.5 * 3 = 12.5, share 0.125 exactly: the even neighbour is 0.12.
-        ShareCase{"half_rounds_down_to_even", {16, 16}, {16, 16, 1, Many(3, J::BAD)}, 0.12f,
+        ShareCase{"half_rounds_down_to_even", P(16, 16), P(16, 16, 1, Many(3, J::BAD)), 0.12f,
                   GamePlayResult::SecondPlayerWin},
         // X = 50 - 12.5 = 37.5, share 0.375 exactly: the even neighbour is 0.38.
-        ShareCase{"half_rounds_up_to_even", {16, 16}, {16, 16, 1, Many(1, J::BAD)}, 0.38f,
+        ShareCase{"half_rounds_up_to_even", P(16, 16), P(16, 16, 1, Many(1, J::BAD)), 0.38f,
                   GamePlayResult::SecondPlayerWin},
         // X = 50 + 0.4 = 50.4: 0.504 rounds to 0.5, a draw although side one leads.
-        ShareCase{"rounds_to_a_draw", {500, 500, 1, Many(1, J::BAD)}, {500, 500}, 0.5f,
+        ShareCase{"rounds_to_a_draw", P(500, 500, 1, Many(1, J::BAD)), P(500, 500), 0.5f,
                   GamePlayResult::Draw},
         // n = n' = 2, X = 250, X' = -150, Y = 0.5 * 300 = 150: 400 / 250 = 1.6, clamped.
-        ShareCase{"all_perfect_against_nothing", {100, 100, 1, Many(100, J::PERFECT)}, {100, 100},
+        ShareCase{"all_perfect_against_nothing", P(100, 100, 1, Many(100, J::PERFECT)), P(100, 100),
                   1.0f, GamePlayResult::FirstPlayerWin},
-        ShareCase{"nothing_against_all_perfect", {100, 100}, {100, 100, 1, Many(100, J::PERFECT)},
+        ShareCase{"nothing_against_all_perfect", P(100, 100), P(100, 100, 1, Many(100, J::PERFECT)),
                   0.0f, GamePlayResult::SecondPlayerWin},
         // Equal units, better judgements: X = X' = 50, Y = 0.5 * 30, Y' = 0.5 * 10:
         // 65 / 120 = 0.5417 -> 0.54.
-        ShareCase{"judgements_break_a_tie", {100, 100, 1, Many(10, J::PERFECT)},
-                  {100, 100, 1, Many(10, J::COOL)}, 0.54f, GamePlayResult::FirstPlayerWin},
+        ShareCase{"judgements_break_a_tie", P(100, 100, 1, Many(10, J::PERFECT)),
+                  P(100, 100, 1, Many(10, J::COOL)), 0.54f, GamePlayResult::FirstPlayerWin},
         // Misses lower hit below zero: h = -4, X = 50 - 8 = 42, X' = 58.
-        ShareCase{"misses_only", {100, 100, 0, {}, 4}, {100, 100}, 0.42f,
+        ShareCase{"misses_only", P(100, 100, 0, {}, 4), P(100, 100), 0.42f,
                   GamePlayResult::SecondPlayerWin}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -113,14 +117,6 @@ TEST(TwoPlayerShareGuard, BalanceBaseFollowsTheConstantsAtCallTime) {
     GameConstants::TWO_PLAYER_BALANCE_BASE = 100;   // a remote value arrived
     EXPECT_FLOAT_EQ(state.GetPlayerOneShare(), 0.44f);   // 87.5 / 200 = 0.4375 -> 0.44
     GameConstants::TWO_PLAYER_BALANCE_BASE = 50;
-}
-
-TEST(RoundHalfEven2, Table) {
-    struct C { double in, out; };
-    for (C c : {C{0.125, 0.12}, C{0.375, 0.38}, C{0.625, 0.62}, C{0.875, 0.88}, C{0.5, 0.5},
-                C{0.0, 0.0}, C{1.0, 1.0}, C{0.994, 0.99}, C{0.996, 1.0}}) {
-        EXPECT_DOUBLE_EQ(RoundHalfEven2(c.in), c.out) << c.in;
-    }
 }
 
 // ---- one side ----
@@ -191,7 +187,7 @@ TEST(TwoPlayerResult, TextForm) {
     auto r = Side(3, 3);
     r->AddHit(2, J::PERFECT);
     r->AddMiss();
-    EXPECT_EQ(r->ToString(), "miss: 1, hit: 1, perfect: 1, total notes: 3, note score: 66.66667");
+    EXPECT_EQ(r->ToString(), "miss: 1, hit: 1, perfect: 1, total notes: 3, note score: 66.666664");
     EXPECT_EQ(Side(100, 100)->ToString(), "miss: 0, hit: 0, perfect: 0, total notes: 100, note score: 2");
 }
 
