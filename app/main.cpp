@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/harness.hpp"
 #include "engine/core/log.hpp"
 #include "engine/store/files.hpp"
+#include "shell/game_app.hpp"
 
 namespace {
 
@@ -23,8 +25,9 @@ void printHelp() {
         "    --dt S            seconds per frame (default 1/60)\n"
         "    --seed N          seed of the random source (default 1)\n"
         "    --content DIR     content folder (default: the built-in one)\n"
-        "    --data DIR        persistent data folder\n",
-        NF_VERSION);
+        "    --data DIR        persistent data folder\n"
+        "%s",
+        NF_VERSION, nf::game::OptionsHelp().c_str());
 }
 
 bool parseInt(const char* s, long long& out) {
@@ -50,6 +53,8 @@ int runHeadless(long long frames, const std::string& scene, float dt, unsigned l
 }  // namespace
 
 int main(int argc, char** argv) {
+    nf::game::RegisterAll();
+    const std::vector<std::string> args(argv, argv + argc);
     bool headless = false;
     long long frames = 600, seed = 1;
     float dt = 1.0f / 60.0f;
@@ -94,6 +99,9 @@ int main(int argc, char** argv) {
             nf::files::SetContentPath(value(a));
         } else if (std::strcmp(a, "--data") == 0) {
             nf::files::SetPersistentDataPath(value(a));
+        } else if (int used = nf::game::HandleOption(args, static_cast<size_t>(i)); used != 0) {
+            if (used < 0) return 2;
+            i += used - 1;
         } else {
             nf::Debug::LogError(std::string("notefall: unknown option ") + a + " (try --help)");
             return 2;

@@ -10,12 +10,12 @@
 #include "engine/core/log.hpp"
 
 namespace fs = std::filesystem;
-using nf::VideoPlayer;
+using nf::VideoClock;
 
 namespace {
 
-struct VideoClock : ::testing::Test {
-    VideoPlayer video;
+struct VideoClockTest : ::testing::Test {
+    VideoClock video;
     std::vector<std::string> events;
     void SetUp() override {
         video.started.Add([this] { events.push_back("started"); });
@@ -30,7 +30,7 @@ struct VideoClock : ::testing::Test {
 
 }  // namespace
 
-TEST_F(VideoClock, PlaysPausesStopsAtItsSpeed) {
+TEST_F(VideoClockTest, PlaysPausesStopsAtItsSpeed) {
     video.Play();
     EXPECT_TRUE(events.empty());   // started comes with the next frame
     Step(1);
@@ -50,7 +50,7 @@ TEST_F(VideoClock, PlaysPausesStopsAtItsSpeed) {
     EXPECT_EQ(video.time(), 0.0);
 }
 
-TEST_F(VideoClock, SeekAndLoopPointEvents) {
+TEST_F(VideoClockTest, SeekAndLoopPointEvents) {
     video.SetTime(1.5);
     EXPECT_EQ(video.time(), 1.5);
     Step(1);
@@ -74,7 +74,7 @@ TEST_F(VideoClock, SeekAndLoopPointEvents) {
     EXPECT_NEAR(video.time(), 0.2, 1e-6);
 }
 
-TEST_F(VideoClock, HandlersMayUnsubscribeAndDriveThePlayerWhileRunning) {
+TEST_F(VideoClockTest, HandlersMayUnsubscribeAndDriveThePlayerWhileRunning) {
     int calls = 0;
     int id = 0;
     id = video.started.Add([&] {
@@ -103,12 +103,12 @@ TEST(VideoLength, TakenFromAMediaFileOrLeftToBeSet) {
     sf_writef_short(sf, pcm.data(), sf_count_t(pcm.size()));
     sf_close(sf);
 
-    VideoPlayer video;
+    VideoClock video;
     EXPECT_TRUE(video.SetUrl(dir / "intro.wav"));
     EXPECT_DOUBLE_EQ(video.length(), 3.0);
 
     nf::LogCapture log;
-    VideoPlayer unknown;
+    VideoClock unknown;
     EXPECT_FALSE(unknown.SetUrl(dir / "picture_only.mp4"));
     EXPECT_EQ(unknown.length(), 0.0);
     EXPECT_TRUE(log.contains("is unknown; set it"));

@@ -29,7 +29,7 @@ void VideoEvent::Invoke() {
     }
 }
 
-bool VideoPlayer::SetUrl(const std::filesystem::path& path) {
+bool VideoClock::SetUrl(const std::filesystem::path& path) {
     url_ = path.string();
     auto len = AudioClip::ProbeLength(path);
     if (!len) {
@@ -40,41 +40,41 @@ bool VideoPlayer::SetUrl(const std::filesystem::path& path) {
     return true;
 }
 
-void VideoPlayer::SetLength(double seconds) {
+void VideoClock::SetLength(double seconds) {
     length_ = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
     time_ = std::min(time_, length_);
 }
 
-void VideoPlayer::Play() {
+void VideoClock::Play() {
     if (playing_) return;
     playing_ = true;
     paused_ = false;
     startPending_ = true;
 }
 
-void VideoPlayer::Pause() {
+void VideoClock::Pause() {
     if (!playing_) return;
     playing_ = false;
     paused_ = true;
 }
 
-void VideoPlayer::Stop() {
+void VideoClock::Stop() {
     playing_ = false;
     paused_ = false;
     startPending_ = false;
     time_ = 0;
 }
 
-void VideoPlayer::SetTime(double seconds) {
+void VideoClock::SetTime(double seconds) {
     time_ = std::isfinite(seconds) ? std::clamp(seconds, 0.0, length_) : 0.0;
     seekPending_ = true;
 }
 
-void VideoPlayer::SetPlaybackSpeed(float speed) {
+void VideoClock::SetPlaybackSpeed(float speed) {
     speed_ = std::isfinite(speed) ? std::clamp(speed, 0.f, 10.f) : 1.f;
 }
 
-void VideoPlayer::Advance(float unscaledDt) {
+void VideoClock::Advance(float unscaledDt) {
     if (seekPending_) {
         seekPending_ = false;
         seekCompleted.Invoke();

@@ -33,7 +33,7 @@ private:
     int nextId_ = 1;
 };
 
-class VideoPlayer {
+class VideoClock {
 public:
     VideoEvent started;
     VideoEvent loopPointReached;

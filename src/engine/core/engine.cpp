@@ -1,5 +1,8 @@
 #include "engine/core/engine.hpp"
 
+#include "engine/audio/audio_components.hpp"
+#include "engine/tween/tween.hpp"
+
 #include "engine/core/frame_hooks.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/store/prefs.hpp"
@@ -23,11 +26,14 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<Canvas>();
     ComponentRegistry::Register<CanvasScaler>();
     RegisterDemoComponents();
+    RegisterAudioComponents();
 }
 
 Engine::Engine() {
     RegisterEngineComponents();
     World::Reset();
+    Tweens::KillAll();
+    Systems::Add(SystemPhase::Tweens, [] { Tweens::Update(Time::deltaTime, Time::unscaledDeltaTime); });
     SceneManager::Reset();
     Resources::Clear();
     Time::Reset();
