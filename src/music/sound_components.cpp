@@ -1,0 +1,76 @@
+#include "music/sound_components.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/store/prefs.hpp"
+#include "music/audio_manager.hpp"
+
+namespace nf {
+namespace {
+
+void PlayEach(const AudioClipList& clips) {
+    AudioManager2* audio = AudioManager2::Instance();
+    for (const AssetRef<AudioClip>& c : clips) audio->PlaySFX(c.shared(), "");
+}
+
+Handle<SoundManager>& CurrentSoundManager() {
+    static Handle<SoundManager> h;
+    return h;
+}
+
+}  // namespace
+
+NF_REGISTER_COMPONENT(PlayOnEnable);
+NF_REGISTER_COMPONENT(PlaySoundOnEnable);
+NF_REGISTER_COMPONENT(PlaySoundOnDisable);
+NF_REGISTER_COMPONENT(PlaySoundTrigger);
+NF_REGISTER_COMPONENT(SoundManager);
+
+void PlayOnEnable::OnEnable() {
+    // A particle effect on the same object plays with it once the engine has particles.
+    if (!soundFx.empty()) AudioManager2::Instance()->PlaySFX(soundFx, "", -1.0f);
+}
+
+void PlaySoundOnEnable::OnEnable() { PlayEach(listAudioClip); }
+void PlaySoundOnDisable::OnDisable() { PlayEach(listAudioClip); }
+void PlaySoundTrigger::Trigger() { PlayEach(listAudioClip); }
+
+// ---- SoundManager ----
+
+SoundManager* SoundManager::ins() { return CurrentSoundManager().get(); }
+
+SoundManager* SoundManager::Instance() {
+    if (SoundManager* m = ins()) return m;
+    SceneObject* go = SceneObject::Create("SoundManager");
+    return go->AddComponent<SoundManager>();
+}
+
+void SoundManager::Awake() {
+    if (SoundManager* other = ins(); other && other != this) {
+        Destroy(gameObject());
+        return;
+    }
+    CurrentSoundManager() = this;
+    DontDestroyOnLoad(gameObject());
+    SFX = gameObject()->AddComponent<AudioSource>();
+}
+
+void SoundManager::OnDestroy() {
+    if (ins() == this) CurrentSoundManager() = nullptr;
+}
+
+void SoundManager::Start() { Sounds(PlayerPrefs::GetInt("Sound", 1) == 1); }
+
+void SoundManager::Sounds(bool on) {
+    if (AudioMixer* mixer = mainMixer.get()) mixer->SetFloat("Music Volume", on ? 0.0f : -80.0f);
+}
+
+void SoundManager::BitSound() {
+    if (AudioSource* s = SFX.get()) {
+        const AssetRef<AudioClip>& clip = bitCount == 0 ? blip : blop;
+        if (clip) s->PlayOneShot(clip.shared());
+    }
+    bitCount = bitCount + 1 > 3 ? 0 : bitCount + 1;
+}
+
+}  // namespace nf
