@@ -68,7 +68,10 @@ void SoundManager::Sounds(bool on) {
 void SoundManager::BitSound() {
     if (AudioSource* s = SFX.get()) {
         const AssetRef<AudioClip>& clip = bitCount == 0 ? blip : blop;
-        if (clip) s->PlayOneShot(clip.shared());
+        if (clip) {
+            s->SetClip(clip.shared());
+            s->Play();
+        }
     }
     bitCount = bitCount + 1 > 3 ? 0 : bitCount + 1;
 }
