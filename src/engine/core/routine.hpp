@@ -33,6 +33,7 @@
 //
 // An exception escaping a routine ends that routine (and its nested routines) with an error
 // log; other routines and the frame go on.
+#include <any>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -77,6 +78,9 @@ struct WaitForEndOfFrame {};
 struct WaitForFixedUpdate {};
 struct WaitUntil { std::function<bool()> predicate; };
 struct WaitWhile { std::function<bool()> predicate; };
+// A value handed to whoever steps the routine by hand (an outcome such as a web result).
+// The scheduler treats it as a wait for the next frame.
+struct YieldValue { std::any value; };
 
 // Identifies a started routine. Reads as not running once it ended or was stopped.
 class RoutineHandle {
@@ -98,7 +102,7 @@ private:
 // What a routine yielded.
 class Yield {
 public:
-    enum class Kind { NextFrame, Seconds, Realtime, EndOfFrame, FixedUpdate, Until, While, Routine, Nested, Async };
+    enum class Kind { NextFrame, Seconds, Realtime, EndOfFrame, FixedUpdate, Until, While, Routine, Nested, Async, Value };
 
     Yield() = default;
     Yield(std::nullptr_t) {}
@@ -111,6 +115,7 @@ public:
     Yield(WaitWhile w) : kind(Kind::While), predicate(std::move(w.predicate)) {}
     Yield(RoutineHandle h) : kind(Kind::Routine), routine(h) {}
     Yield(Coroutine&& c);
+    Yield(YieldValue v) : kind(Kind::Value), value(std::move(v.value)) {}
     template <class Op>
         requires std::is_base_of_v<AsyncOperation, Op>
     Yield(std::shared_ptr<Op> op) : kind(Kind::Async), operation(std::move(op)) {}
@@ -121,6 +126,7 @@ public:
     RoutineHandle routine;
     std::shared_ptr<Coroutine> nested;
     std::shared_ptr<AsyncOperation> operation;
+    std::any value;  // Kind::Value only
 };
 
 // The return type of a routine body (an enumerator of Yield values).
