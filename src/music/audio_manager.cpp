@@ -14,11 +14,6 @@
 namespace nf {
 namespace {
 
-Handle<AudioManager2>& Current() {
-    static Handle<AudioManager2> h;
-    return h;
-}
-
 // The stored volume before a switch silenced it, else the given default.
 float RestoredVolume(const char* beforeOffKey, float fallback) {
     float v = PlayerPrefs::GetFloat(beforeOffKey, fallback);
@@ -48,37 +43,16 @@ bool ClipExists(const std::string& logicalPath) {
 
 NF_REGISTER_COMPONENT(AudioManager2);
 
-// ---- singleton ----
-
-AudioManager2* AudioManager2::ins() { return Current().get(); }
-
-AudioManager2* AudioManager2::Instance() {
-    if (AudioManager2* m = Current().get()) return m;
-    SceneObject* go = SceneObject::Create("AudioManager2");
-    go->AddComponent<AudioSource>();
-    AudioManager2* m = go->AddComponent<AudioManager2>();
-    DontDestroyOnLoad(go);
-    return m;
-}
+// ---- creation ----
 
 void AudioManager2::Awake() {
-    if (AudioManager2* other = Current().get(); other && other != this) {
-        // A second manager (another scene brought one): the first one stays.
-        Destroy(gameObject());
-        return;
-    }
-    Current() = this;
-    DontDestroyOnLoad(gameObject());
+    if (!EnsureSingleInstance()) return;   // a second manager removes itself
     AudioSource* music = GetComponent<AudioSource>();
     if (!music) music = gameObject()->AddComponent<AudioSource>();
     bgmSource = music;
     ChangeBGMusicVolume(musicVolume());
     ChangeSFXVolume(sfxVolume());
     ChangeVoiceVolume(voiceVolume());
-}
-
-void AudioManager2::OnDestroy() {
-    if (Current().get() == this) Current() = nullptr;
 }
 
 // ---- persistent properties ----

@@ -24,6 +24,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_components.hpp"
 #include "engine/core/component.hpp"
+#include "foundation/singleton.hpp"
 
 namespace nf {
 
@@ -68,7 +69,7 @@ public:
     virtual AudioSource* GetAudioSourceSFX() = 0;
 };
 
-class AudioManager2 : public MonoBehaviour, public IAudioManager {
+class AudioManager2 : public SingletonComponent<AudioManager2>, public IAudioManager {
 public:
     static constexpr float DEFAULT_MUSIC_VALUE = 0.3f;
     static constexpr float DEFAULT_VOLUME_VALUE = 0.5f;
@@ -86,11 +87,8 @@ public:
         v.field("voiceSourceLimit", self.voiceSourceLimit);
     }
 
-    // The manager of the run: the one already made, else a new object "AudioManager2"
-    // (with its music source) that survives scene changes.
-    static AudioManager2* Instance();
-    // The manager if one exists (never creates one); valid for the current call.
-    static AudioManager2* ins();
+    // Instance(): the manager of the run, found or made on its own object (which carries
+    // the music source) and kept across scene changes.
 
     // ---- persistent properties (each read goes to the preferences) ----
     float musicVolume() const;
@@ -136,9 +134,7 @@ public:
     // The current cross-fade factor of the music (1 when no fade runs).
     float fadeFactor() const { return fade_; }
 
-protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     AudioSource* PooledSource(std::vector<Handle<AudioSource>>& pool, int limit, float volume);

@@ -11,11 +11,6 @@
 namespace nf {
 namespace {
 
-Handle<PianoSoundController>& CurrentPiano() {
-    static Handle<PianoSoundController> h;
-    return h;
-}
-
 std::string PianoNotePath(int note) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "PianoSound/Notes/piano_%03d", note);
@@ -35,22 +30,9 @@ PianoSoundController::PianoSoundController() {
     for (int n = START_INDEX_NOTE; n <= END_INDEX_NOTE; ++n) listPianoNotes.emplace_back(PianoNotePath(n));
 }
 
-PianoSoundController* PianoSoundController::ins() { return CurrentPiano().get(); }
-
-PianoSoundController* PianoSoundController::Instance() {
-    if (PianoSoundController* p = ins()) return p;
-    return SceneObject::Create("PianoSoundController")->AddComponent<PianoSoundController>();
-}
-
 void PianoSoundController::Awake() {
-    if (PianoSoundController* other = ins(); other && other != this) {
-        Destroy(gameObject());
-        return;
-    }
-    CurrentPiano() = this;
-    DontDestroyOnLoad(gameObject());
-    all_.clear();
-    free_.clear();
+    if (!EnsureSingleInstance()) return;
+    soundPool = ObjectPool{};
     mixerAsset_ = AudioMixer::LoadFromContent(kMixerPath);
     if (mixerAsset_) {
         mixer = mixerAsset_->FindGroup("Piano");
@@ -61,27 +43,17 @@ void PianoSoundController::Awake() {
 
 void PianoSoundController::OnDestroy() {
     Tweens::KillByTarget(this);
-    if (ins() == this) CurrentPiano() = nullptr;
-}
-
-int PianoSoundController::freeCount() const {
-    int n = 0;
-    for (const auto& h : free_) n += h ? 1 : 0;
-    return n;
 }
 
 AudioSource* PianoSoundController::TakeSoundObject() {
     AudioSource* source = nullptr;
-    while (!free_.empty() && !source) {
-        source = free_.back().get();
-        free_.pop_back();
-    }
+    if (SceneObject* go = soundPool.TakeFromPool()) source = go->GetComponent<AudioSource>();
     if (!source) {
         SceneObject* go = SceneObject::Create("PianoSound", gameObject());
         source = go->AddComponent<AudioSource>();
         source->SetClip(Instrument1.shared());
         source->SetOutputAudioMixerGroup(mixer);
-        all_.emplace_back(source);
+        soundPool.AddActive(go);
     }
     if (source->isPlaying()) source->Stop();
     return source;
@@ -146,7 +118,7 @@ Coroutine PianoSoundController::backSoundToCache(Handle<AudioSource> source, flo
         .OnComplete([self, source] {
             // Back to the pool; the object stays active and its source is stopped when
             // it is taken again.
-            if (self && source) self->free_.push_back(source);
+            if (self && source) self->soundPool.ReturnToPool(source->gameObject());
         });
 }
 

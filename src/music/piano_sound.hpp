@@ -12,10 +12,12 @@
 #include "engine/audio/audio_components.hpp"
 #include "engine/core/asset_ref.hpp"
 #include "engine/core/object.hpp"
+#include "foundation/object_pool.hpp"
+#include "foundation/singleton.hpp"
 
 namespace nf {
 
-class PianoSoundController : public MonoBehaviour {
+class PianoSoundController : public SingletonComponent<PianoSoundController> {
 public:
     static constexpr int START_INDEX_NOTE = 21;
     static constexpr int END_INDEX_NOTE = 108;
@@ -43,10 +45,6 @@ public:
 
     PianoSoundController();
 
-    // The controller of the run (made with its own object when none exists yet).
-    static PianoSoundController* Instance();
-    static PianoSoundController* ins();
-
     // Plays sample at 2^((note - the lane's base note) / 12) for length seconds.
     void PlaySound(int noteNumber, float length, float volume, const AudioClipPtr& sample, int lane);
     // Four base notes, else the defaults.
@@ -57,12 +55,15 @@ public:
     // The offset slider's handler: the value cut to a whole number toward zero.
     void UpdateOffsetInst(float sliderValue);
 
-    // Sound objects in the pool, free and in use (tests and tools).
-    int pooledCount() const { return int(all_.size()); }
-    int freeCount() const;
+    ObjectPool soundPool;   // the sound objects
+
+    // Sound objects made so far, and those free now (tests and tools).
+    int pooledCount() const { return int(soundPool.activeObjects().size() + soundPool.freeObjects().size()); }
+    int freeCount() const { return int(soundPool.freeObjects().size()); }
+
+    void Awake() override;
 
 protected:
-    void Awake() override;
     void OnDestroy() override;
 
 private:
@@ -70,8 +71,6 @@ private:
     void PlayPiano(int noteNumber, float length, bool quiet);
     Coroutine backSoundToCache(Handle<AudioSource> source, float length);
 
-    std::vector<Handle<AudioSource>> all_;
-    std::vector<Handle<AudioSource>> free_;
     std::shared_ptr<AudioMixer> mixerAsset_;
 };
 

@@ -13,11 +13,6 @@ void PlayEach(const AudioClipList& clips) {
     for (const AssetRef<AudioClip>& c : clips) audio->PlaySFX(c.shared(), "");
 }
 
-Handle<SoundManager>& CurrentSoundManager() {
-    static Handle<SoundManager> h;
-    return h;
-}
-
 }  // namespace
 
 NF_REGISTER_COMPONENT(PlayOnEnable);
@@ -37,26 +32,9 @@ void PlaySoundTrigger::Trigger() { PlayEach(listAudioClip); }
 
 // ---- SoundManager ----
 
-SoundManager* SoundManager::ins() { return CurrentSoundManager().get(); }
-
-SoundManager* SoundManager::Instance() {
-    if (SoundManager* m = ins()) return m;
-    SceneObject* go = SceneObject::Create("SoundManager");
-    return go->AddComponent<SoundManager>();
-}
-
 void SoundManager::Awake() {
-    if (SoundManager* other = ins(); other && other != this) {
-        Destroy(gameObject());
-        return;
-    }
-    CurrentSoundManager() = this;
-    DontDestroyOnLoad(gameObject());
+    if (!EnsureSingleInstance()) return;
     SFX = gameObject()->AddComponent<AudioSource>();
-}
-
-void SoundManager::OnDestroy() {
-    if (ins() == this) CurrentSoundManager() = nullptr;
 }
 
 void SoundManager::Start() { Sounds(PlayerPrefs::GetInt("Sound", 1) == 1); }

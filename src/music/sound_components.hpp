@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_components.hpp"
 #include "engine/core/asset_ref.hpp"
+#include "foundation/singleton.hpp"
 #include "shell/do_trigger.hpp"
 
 namespace nf {
@@ -51,7 +52,7 @@ public:
 
 // The older music switch: the mixer's exposed "Music Volume" at 0 dB (on) or -80 dB (off),
 // and a beat click that plays blip once, then blop three times, and again.
-class SoundManager : public MonoBehaviour {
+class SoundManager : public SingletonComponent<SoundManager> {
 public:
     Handle<AudioSource> SFX;
     AssetRef<AudioMixer> mainMixer{std::string("Audio/MainMixer")};
@@ -65,17 +66,13 @@ public:
         v.field("blop", s.blop);
     }
 
-    // The one of the run (made with its own object when none exists yet).
-    static SoundManager* Instance();
-    static SoundManager* ins();
-
     void Sounds(bool on);
     void BitSound();
 
-protected:
     void Awake() override;
+
+protected:
     void Start() override;
-    void OnDestroy() override;
 };
 
 }  // namespace nf

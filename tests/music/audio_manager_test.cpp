@@ -49,7 +49,7 @@ TEST_F(AudioManagerTest, OneManagerPerRun) {
     other->AddComponent<AudioManager2>();
     Step();
     EXPECT_EQ(AudioManager2::Instance(), first);
-    EXPECT_EQ(SceneObject::Find("Other"), nullptr) << "the second manager's object is removed";
+    EXPECT_EQ(other->GetComponent<AudioManager2>(), nullptr) << "the second manager removes itself";
 }
 
 // Each row: what the player chose, then a sequence of switches; the stored volumes after.
