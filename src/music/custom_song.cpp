@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/analysis/beat_onset_analyzer.hpp"
 #include "engine/web/web_request.hpp"
 
 namespace nf {
@@ -53,12 +52,11 @@ std::string FileUrlFromPath(std::string_view absolutePath) {
     return url;
 }
 
-CustomAnalysisStatus CheckCustomAnalysis(const BeatOnsetAnalyzer& analyzer, float waitedSeconds,
+CustomAnalysisStatus CheckCustomAnalysis(bool done, AnalysisState state, bool hasResult, float waitedSeconds,
                                          float limitSeconds) {
-    if (analyzer.IsDone()) {
-        return analyzer.state() == AnalysisState::Done && analyzer.result()
-                   ? CustomAnalysisStatus::Ready
-                   : CustomAnalysisStatus::Failed;
+    if (done) {
+        return state == AnalysisState::Done && hasResult ? CustomAnalysisStatus::Ready
+                                                         : CustomAnalysisStatus::Failed;
     }
     if (waitedSeconds >= limitSeconds) return CustomAnalysisStatus::TimedOut;
     return CustomAnalysisStatus::Running;

@@ -14,11 +14,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/analysis/beat_onset_analyzer.hpp"
 #include "music/song.hpp"
 
 namespace nf {
-
-class BeatOnsetAnalyzer;
 
 inline constexpr const char* kInUseStageKey = "MAP-InUseCharacter";
 inline constexpr const char* kDefaultStageId = "default-map";
@@ -62,7 +61,8 @@ enum class CustomAnalysisStatus {
     TimedOut,   // it never reported done within the limit
 };
 
-CustomAnalysisStatus CheckCustomAnalysis(const BeatOnsetAnalyzer& analyzer, float waitedSeconds,
+// done: the analyser's done flag; state and hasResult: what it ended with.
+CustomAnalysisStatus CheckCustomAnalysis(bool done, AnalysisState state, bool hasResult, float waitedSeconds,
                                          float limitSeconds = kCustomAnalysisTimeLimitSeconds);
 
 }  // namespace nf
