@@ -1,5 +1,6 @@
 #include "platform/dispatcher.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -13,9 +14,21 @@ MainThreadDispatcher::MainThreadDispatcher() : mainThread_(std::this_thread::get
 MainThreadDispatcher::~MainThreadDispatcher() { RemoveFrameHook(); }
 
 MainThreadDispatcher& MainThreadDispatcher::Main() {
-    static MainThreadDispatcher instance;
-    return instance;
+    // Never destroyed: its frame hook lives in FrameHooks' own static list, which may go away
+    // first at exit.
+    static MainThreadDispatcher* instance = [] {
+        auto* d = new MainThreadDispatcher();
+        d->InstallFrameHook();
+        return d;
+    }();
+    return *instance;
 }
+
+namespace {
+// Created while the program starts, so the main thread is the one that runs main() and the
+// hook is in before any engine steps a frame.
+[[maybe_unused]] const bool g_mainCreated = (MainThreadDispatcher::Main(), true);
+}  // namespace
 
 void MainThreadDispatcher::Post(Action action) {
     if (!action) return;
@@ -60,7 +73,37 @@ void MainThreadDispatcher::InstallFrameHook() {
         mainThread_ = std::this_thread::get_id();
     }
     if (hookId_) return;
-    hookId_ = FrameHooks::Add(FramePhase::PreUpdate, [this] { Drain(); });
+    hookId_ = FrameHooks::Add(FramePhase::PreUpdate, [this] { RunFrame(); });
+}
+
+int MainThreadDispatcher::AddPump(Action pump) {
+    if (!pump) return 0;
+    int id = nextPump_++;
+    pumps_.emplace_back(id, std::move(pump));
+    return id;
+}
+
+void MainThreadDispatcher::RemovePump(int id) {
+    std::erase_if(pumps_, [id](const auto& p) { return p.first == id; });
+}
+
+size_t MainThreadDispatcher::RunFrame() {
+    // By id, so a pump may remove itself or another while running.
+    std::vector<int> ids;
+    for (auto& [id, p] : pumps_) ids.push_back(id);
+    for (int id : ids) {
+        auto it = std::find_if(pumps_.begin(), pumps_.end(), [id](const auto& p) { return p.first == id; });
+        if (it == pumps_.end()) continue;
+        Action pump = it->second;
+        try {
+            pump();
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("dispatcher: a pump failed: ") + e.what());
+        } catch (...) {
+            Debug::LogError("dispatcher: a pump failed");
+        }
+    }
+    return Drain();
 }
 
 void MainThreadDispatcher::RemoveFrameHook() {

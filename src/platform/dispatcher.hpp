@@ -6,12 +6,19 @@
 //   the next drain, so a self-reposting action cannot stall a frame.
 // - An action that throws is logged and the rest still run.
 // - Main() is the process-wide instance that platform services deliver through; tests may
-//   make their own instances.
+//   make their own instances. Main() installs its frame hook when it is created, and it is
+//   created while the program starts (before main, on the main thread), so every engine frame
+//   drains it, the headless harness's included, with no set-up call.
+// - Pumps: a source of events (a fake advert network) may add a pump that the frame hook
+//   runs just before it drains, so what the pump raises on the main thread is delivered in
+//   the same frame whatever order things were installed in. Drain() alone runs no pump.
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace nf::platform {
 
@@ -33,10 +40,18 @@ public:
     // Main thread. Returns how many actions ran.
     size_t Drain();
 
-    // Registers Drain with nf::FrameHooks at FramePhase::PreUpdate (once; repeated calls do
-    // nothing). The thread that calls it becomes the main thread.
+    // Registers the frame step (pumps, then Drain) with nf::FrameHooks at
+    // FramePhase::PreUpdate (once; repeated calls do nothing). The thread that calls it
+    // becomes the main thread.
     void InstallFrameHook();
     void RemoveFrameHook();
+    bool HasFrameHook() const { return hookId_ != 0; }
+
+    // Main thread. A pump runs at every frame step, in the order added, before the drain.
+    int AddPump(Action pump);
+    void RemovePump(int id);
+    // What the frame hook runs: every pump, then Drain(). Returns how many actions ran.
+    size_t RunFrame();
 
     // The main thread is the one that installed the hook, or else the one that created the
     // dispatcher.
@@ -53,6 +68,8 @@ private:
     std::thread::id mainThread_;
     int hookId_ = 0;
     size_t foreignPosts_ = 0;
+    std::vector<std::pair<int, Action>> pumps_;   // main thread only
+    int nextPump_ = 1;
 };
 
 }  // namespace nf::platform

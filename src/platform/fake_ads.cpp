@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/core/frame_hooks.hpp"
 #include "engine/core/log.hpp"
 
 namespace nf::ads {
@@ -129,10 +128,12 @@ void FakeEventQueue::workerLoop() {
 // Main network
 
 FakeAdSdk::FakeAdSdk(platform::MainThreadDispatcher& dispatcher, std::string name)
-    : dispatcher_(dispatcher), name_(std::move(name)) {}
+    : dispatcher_(dispatcher), name_(std::move(name)) {
+    pumpId_ = dispatcher_.AddPump([this] { Pump(); });
+}
 
 FakeAdSdk::~FakeAdSdk() {
-    if (hookId_) FrameHooks::Remove(hookId_);
+    dispatcher_.RemovePump(pumpId_);
     std::lock_guard lock(mutex_);
     for (auto& [id, ad] : ads_) *ad.alive = false;
 }
@@ -158,9 +159,7 @@ void FakeAdSdk::SetInitLatency(double seconds) {
     initLatency_ = seconds;
 }
 
-void FakeAdSdk::InstallFrameHook() {
-    if (!hookId_) hookId_ = FrameHooks::Add(FramePhase::PreUpdate, [this] { Pump(); });
-}
+void FakeAdSdk::InstallFrameHook() { dispatcher_.InstallFrameHook(); }
 
 void FakeAdSdk::record(std::string what, AdFormat format, std::string unitId, AdId id) {
     calls_.push_back({std::move(what), format, std::move(unitId), id});
@@ -409,15 +408,13 @@ void FakeAdSdk::Destroy(AdId id) {
 // Second network
 
 FakeFallbackNetwork::FakeFallbackNetwork(platform::MainThreadDispatcher& dispatcher, std::string name)
-    : dispatcher_(dispatcher), name_(std::move(name)) {}
-
-FakeFallbackNetwork::~FakeFallbackNetwork() {
-    if (hookId_) FrameHooks::Remove(hookId_);
+    : dispatcher_(dispatcher), name_(std::move(name)) {
+    pumpId_ = dispatcher_.AddPump([this] { Pump(); });
 }
 
-void FakeFallbackNetwork::InstallFrameHook() {
-    if (!hookId_) hookId_ = FrameHooks::Add(FramePhase::PreUpdate, [this] { Pump(); });
-}
+FakeFallbackNetwork::~FakeFallbackNetwork() { dispatcher_.RemovePump(pumpId_); }
+
+void FakeFallbackNetwork::InstallFrameHook() { dispatcher_.InstallFrameHook(); }
 
 void FakeFallbackNetwork::SetInitResult(bool ok, std::string message, double latency) {
     std::lock_guard lock(mutex_);

@@ -13,7 +13,7 @@
 // The closing events come showDuration seconds after the show.
 //
 // Time is the fake's clock (steady time unless SetClock gives another); Pump() raises what is
-// due. Events are raised on the main thread (inside Pump, Load or Show) or on a worker thread
+// due, and the dispatcher's frame hook pumps every fake made on it before each drain. Events are raised on the main thread (inside Pump, Load or Show) or on a worker thread
 // of the fake (SetEventThread). Either way they reach callers only through the dispatcher.
 #include <condition_variable>
 #include <deque>
@@ -97,8 +97,11 @@ public:
     void SetClock(std::function<double()> clock) { queue_.SetClock(std::move(clock)); }
     void Pump() { queue_.Pump(); }
     void WaitForWorker() { queue_.WaitIdle(); }
-    // Registers Pump at FramePhase::PreUpdate (call before the dispatcher installs its hook
-    // so this frame's events are drained in the same frame).
+    // The fake adds Pump to its dispatcher's pumps when it is made, so wherever that
+    // dispatcher's frame hook runs (always for Main()), each frame pumps the fake and then
+    // drains, and what Pump raises on the main thread arrives in the same frame. Worker-thread
+    // events arrive at the first drain after the worker posted them. InstallFrameHook makes
+    // sure the dispatcher's hook is in (for a dispatcher of one's own).
     void InstallFrameHook();
     // Ends a held show as `outcome` would have.
     void Finish(AdId id, ShowOutcome outcome);
@@ -160,7 +163,7 @@ private:
     bool initialized_ = false;
     double initLatency_ = 0;
     float volume_ = 1.0f;
-    int hookId_ = 0;
+    int pumpId_ = 0;
     detail::FakeEventQueue queue_;  // last: stopped first, while the rest still lives
 };
 
@@ -185,7 +188,7 @@ public:
     void SetClock(std::function<double()> clock) { queue_.SetClock(std::move(clock)); }
     void Pump() { queue_.Pump(); }
     void WaitForWorker() { queue_.WaitIdle(); }
-    void InstallFrameHook();
+    void InstallFrameHook();   // as FakeAdSdk::InstallFrameHook
     void Finish(const std::string& placementId, ShowOutcome outcome);
     void Click(const std::string& placementId);
 
@@ -217,7 +220,7 @@ private:
     bool initialized_ = false;
     std::string gameId_;
     bool testMode_ = false;
-    int hookId_ = 0;
+    int pumpId_ = 0;
     detail::FakeEventQueue queue_;
 };
 

@@ -65,4 +65,17 @@ void FilePicker::ResetForTests() {
     pickRequests_ = 0;
 }
 
+int FilePicker::HandleFileOption(const std::vector<std::string>& args, size_t at) {
+    if (at >= args.size() || args[at] != "--file") return 0;
+    if (at + 1 >= args.size() || args[at + 1].empty()) {
+        Debug::LogError("notefall: --file needs the path of an audio file");
+        return -1;
+    }
+    if (!SetPendingPath(args[at + 1])) {   // logs why
+        Debug::LogError("notefall: --file " + args[at + 1] + " refused");
+        return -1;
+    }
+    return 2;
+}
+
 }  // namespace nf::platform

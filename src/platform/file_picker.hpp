@@ -36,6 +36,13 @@ public:
 
     void ResetForTests();
 
+    // The "--file PATH" command-line option at args[at]: hands PATH to SetPendingPath (held
+    // until the song menu subscribes after start-up). Returns the arguments used: 0 when
+    // args[at] is not "--file", 2 when the path was taken, -1 (logged) when the value is
+    // missing or the file is refused.
+    int HandleFileOption(const std::vector<std::string>& args, size_t at);
+    static constexpr const char* kFileOptionHelp = "  --file PATH         open this audio file as the player's own song\n";
+
 private:
     std::vector<std::pair<int, OnFileSelected>> listeners_;
     std::optional<std::string> pending_;

@@ -10,19 +10,29 @@ const std::string& WebRequestResult::GetResponseText() const {
     return text;
 }
 
-Coroutine WebRequestHelper::Await(web::WebRequest request) {
-    co_yield WaitUntil{[request] { return request.isDone(); }};
+namespace {
+
+YieldValue OutcomeOf(const web::WebRequest& request) {
     if (request.isResponse()) {
         WebRequestResult r;
         r.text = request.text();
         r.bytes.assign(request.bytes().begin(), request.bytes().end());
         r.status = request.status();
-        co_yield YieldValue{std::move(r)};
-    } else {
-        co_yield YieldValue{WebRequestError{"Connection error!!!"}};
+        return YieldValue{std::move(r)};
     }
+    return YieldValue{WebRequestError{"Connection error!!!"}};
 }
 
+}  // namespace
+
+Coroutine WebRequestHelper::Await(web::WebRequest request) {
+    std::function<bool()> done = [request] { return request.isDone(); };
+    co_yield WaitUntil{done};
+    YieldValue outcome = OutcomeOf(request);
+    co_yield std::move(outcome);
+}
+
+// The routines are lazy: nothing is logged or sent before their first step.
 Coroutine WebRequestHelper::GetRequest(std::string url, web::Pairs headers, web::Pairs queries) {
     std::string address = std::move(url);
     if (!queries.empty()) {
@@ -33,12 +43,20 @@ Coroutine WebRequestHelper::GetRequest(std::string url, web::Pairs headers, web:
         }
     }
     Debug::Log(address);
-    return Await(web::Get(address, std::move(headers)));
+    web::WebRequest request = web::Get(address, std::move(headers));
+    std::function<bool()> done = [request] { return request.isDone(); };
+    co_yield WaitUntil{done};
+    YieldValue outcome = OutcomeOf(request);
+    co_yield std::move(outcome);
 }
 
 Coroutine WebRequestHelper::PostJsonRequest(std::string url, std::string jsonText, web::Pairs headers) {
     Debug::Log(url);
-    return Await(web::PostJson(std::move(url), text::ToAscii(jsonText), std::move(headers)));
+    web::WebRequest request = web::PostJson(std::move(url), text::ToAscii(jsonText), std::move(headers));
+    std::function<bool()> done = [request] { return request.isDone(); };
+    co_yield WaitUntil{done};
+    YieldValue outcome = OutcomeOf(request);
+    co_yield std::move(outcome);
 }
 
 }  // namespace nf

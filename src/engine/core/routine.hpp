@@ -39,6 +39,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace nf {
@@ -76,8 +77,39 @@ struct WaitForSeconds { float seconds = 0.0f; };
 struct WaitForSecondsRealtime { float seconds = 0.0f; };
 struct WaitForEndOfFrame {};
 struct WaitForFixedUpdate {};
-struct WaitUntil { std::function<bool()> predicate; };
-struct WaitWhile { std::function<bool()> predicate; };
+// GCC 12 destroys a lambda temporary twice when the lambda is made inside a co_yield or
+// co_await operand and captures something with a destructor (a shared_ptr, a string, a
+// request handle): the capture is released twice. Predicates that capture such values must
+// be made before the co_yield:
+//     std::function<bool()> done = [req] { return req.isDone(); };
+//     co_yield nf::WaitUntil{done};
+// Lambdas that capture only references, pointers and numbers may be written in place. The
+// deleted constructor turns the unsafe form into a compile error.
+template <class F>
+concept TriviallyDestructibleCallable =
+    std::is_trivially_destructible_v<std::decay_t<F>> && std::is_invocable_r_v<bool, std::decay_t<F>&>;
+
+template <class F>
+concept UnsafeYieldCallable = !TriviallyDestructibleCallable<F> &&
+                              !std::is_same_v<std::decay_t<F>, std::function<bool()>> &&
+                              std::is_invocable_r_v<bool, std::decay_t<F>&>;
+
+struct PredicateWait {
+    std::function<bool()> predicate;
+    PredicateWait() = default;
+    template <TriviallyDestructibleCallable F>
+    PredicateWait(F&& f) : predicate(std::forward<F>(f)) {}  // NOLINT: implicit by design
+    PredicateWait(const std::function<bool()>& f) : predicate(f) {}  // NOLINT
+    PredicateWait(std::function<bool()>&& f) : predicate(std::move(f)) {}  // NOLINT
+    template <UnsafeYieldCallable F>
+    PredicateWait(F&& f) = delete;  // make the predicate a named std::function first (see above)
+};
+struct WaitUntil : PredicateWait {
+    using PredicateWait::PredicateWait;
+};
+struct WaitWhile : PredicateWait {
+    using PredicateWait::PredicateWait;
+};
 // A value handed to whoever steps the routine by hand (an outcome such as a web result).
 // The scheduler treats it as a wait for the next frame.
 struct YieldValue { std::any value; };

@@ -51,7 +51,10 @@ constexpr size_t kMaxResponseHeaders = 200;
 
 struct Registry {
     ~Registry() {
-        // Transfers still running when the program ends are dropped quietly.
+        // Transfers still running when the program ends are dropped quietly. Their callbacks
+        // go first: one may hold what holds its request (a download operation).
+        for (auto* list : {&transfers, &pending, &finished})
+            for (auto& t : *list) t->onDone = nullptr;
         for (auto& t : transfers) {
             if (t->easy) {
                 curl_multi_remove_handle(multi, t->easy);

@@ -10,7 +10,8 @@
 //
 // - Transfers run on the libcurl multi interface. WebRequests::Pump() steps them; it is
 //   registered as a PreUpdate frame hook on the first request, so game code only waits
-//   (a routine waits with the predicate r.isDone()). Tests may call Pump() themselves.
+//   (a routine yields nf::web::Wait(r), see web_routines.hpp; asset downloads are in
+//   web_download.hpp). Tests may call Pump() themselves.
 //   No thread of ours; callbacks run inside Pump, on the main thread.
 // - Schemes: http and https (also for redirects, at most kMaxRedirects), file:// (an
 //   absolute local path; any ".." segment is refused) and packaged-asset addresses
