@@ -5,7 +5,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/store/prefs.hpp"
-#include "engine/web/web_request.hpp"
+#include "engine/web/web_download.hpp"
 #include "foundation/game_constants.hpp"
 #include "foundation/player_profile_prefs.hpp"
 #include "foundation/prefs_storage.hpp"
@@ -76,37 +76,27 @@ Coroutine RhythmDataConverter::WaitOneFrameRoutine() { co_yield nullptr; }
 Coroutine RhythmDataConverter::PrepareFileRoutine(std::string path) {
     co_yield WaitOneFrameRoutine();
     Handle<RhythmDataConverter> self = this;
-    co_yield LoadAudioClip(FileUrlFromPath(path), [self](AudioClipPtr clip) {
+    // Made before the co_yield: temporaries with destructors must not live in its operand.
+    std::function<void(AudioClipPtr)> onLoaded = [self](AudioClipPtr clip) {
         if (RhythmDataConverter* c = self.get()) c->OnAudioClipLoaded(std::move(clip));
-    });
+    };
+    Coroutine load = LoadAudioClip(FileUrlFromPath(path), std::move(onLoaded));
+    co_yield std::move(load);
 }
 
 Coroutine RhythmDataConverter::LoadAudioClip(std::string url, std::function<void(AudioClipPtr)> onComplete) {
-    web::WebRequest request = web::Download(url);
-    // Released in every case: a routine stopped early aborts its transfer.
+    auto download = web::DownloadAudioClip(url);
+    // Released in every case: a routine stopped early cancels its transfer.
     struct Release {
-        web::WebRequest r;
+        std::shared_ptr<web::AudioClipDownload> d;
         ~Release() {
-            if (r.valid() && !r.isDone()) r.Abort();
+            if (d && !d->isDone()) d->Cancel();
         }
-    } release{request};
-    // The predicate reads the request through the routine's frame, which outlives the wait.
-    const web::WebRequest* pending = &request;
-    co_yield WaitUntil{[pending] { return pending->isDone(); }};
-
-    AudioClipPtr clip;
-    std::string error;
-    if (!request.isResponse()) {
-        error = request.errorText().empty() ? web::ToString(request.error()) : request.errorText();
-    } else if (request.status() >= 400) {
-        error = "HTTP status " + std::to_string(request.status());
-    } else {
-        std::span<const uint8_t> bytes = request.bytes();
-        clip = AudioClip::LoadFromMemory(bytes.data(), bytes.size(), CustomSongTitle(path_.empty() ? url : path_));
-        if (!clip) error = "The file is not audio this game can play";
-    }
-    if (!clip) Debug::Log("File load error.\n" + error);
-    if (onComplete) onComplete(clip);
+    } release{download};
+    co_yield download;
+    AudioClipPtr clip = download->result();
+    if (!clip) Debug::Log("File load error.\n" + download->error());
+    if (onComplete) onComplete(std::move(clip));
 }
 
 void RhythmDataConverter::OnAudioClipLoaded(AudioClipPtr clip) {
