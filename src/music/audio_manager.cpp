@@ -41,8 +41,6 @@ bool ClipExists(const std::string& logicalPath) {
 
 }  // namespace
 
-NF_REGISTER_COMPONENT(AudioManager2);
-
 // ---- creation ----
 
 void AudioManager2::Awake() {

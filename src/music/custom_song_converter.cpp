@@ -33,8 +33,6 @@ LevelController& PlayContext() {
 
 }  // namespace
 
-NF_REGISTER_COMPONENT(RhythmDataConverter);
-
 void RhythmDataConverter::Awake() { analyzer_ = std::make_unique<BeatOnsetAnalyzer>(); }
 
 void RhythmDataConverter::Start() {

@@ -21,9 +21,6 @@ float Semitones(float n) { return std::pow(2.0f, n / 12.0f); }
 
 }  // namespace
 
-NF_REGISTER_COMPONENT(PianoSoundController);
-NF_REGISTER_COMPONENT(Setting);
-
 PianoSoundController::PianoSoundController() {
     for (int lane = 0; lane < 4; ++lane)
         customInstruments.emplace_back("PianoSound/voice_lane" + std::to_string(lane));

@@ -15,12 +15,6 @@ void PlayEach(const AudioClipList& clips) {
 
 }  // namespace
 
-NF_REGISTER_COMPONENT(PlayOnEnable);
-NF_REGISTER_COMPONENT(PlaySoundOnEnable);
-NF_REGISTER_COMPONENT(PlaySoundOnDisable);
-NF_REGISTER_COMPONENT(PlaySoundTrigger);
-NF_REGISTER_COMPONENT(SoundManager);
-
 void PlayOnEnable::OnEnable() {
     // A particle effect on the same object plays with it once the engine has particles.
     if (!soundFx.empty()) AudioManager2::Instance()->PlaySFX(soundFx, "", -1.0f);

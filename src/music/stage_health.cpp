@@ -7,10 +7,6 @@
 
 namespace nf {
 
-NF_REGISTER_COMPONENT(PlayerHealth2);
-NF_REGISTER_COMPONENT(TapAreaController);
-NF_REGISTER_COMPONENT(TapAreaGroupButton);
-
 // ---- PlayerHealth2 ----
 
 void PlayerHealth2::Start() {

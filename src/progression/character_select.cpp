@@ -4,8 +4,6 @@
 
 namespace nf {
 
-NF_REGISTER_COMPONENT(CharacterSelect);
-
 void CharacterSelect::Open(std::function<void()> onContinue) {
     if (onContinue) onContinue_ = std::move(onContinue);
     continueShown_ = true;

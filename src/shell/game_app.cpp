@@ -1,11 +1,13 @@
 #include "shell/game_app.hpp"
 
+#include "music/sound_registration.hpp"
 #include "platform/file_picker.hpp"
 
 namespace nf::game {
 
 void RegisterAll() {
     // Each game module adds its own registration call here.
+    RegisterSoundAndStageComponents();
 }
 
 int HandleOption(const std::vector<std::string>& args, size_t at) {

@@ -10,6 +10,7 @@
 #include "engine/core/harness.hpp"
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
+#include "music/sound_registration.hpp"
 #include "music/test_support.hpp"
 
 namespace audiotest {
@@ -21,7 +22,7 @@ protected:
         nf::files::SetPersistentDataPath(dir_);
         nf::files::SetContentPath(NF_SOURCE_CONTENT_DIR);
         ASSERT_TRUE(nf::PlayerPrefs::Open(dir_ / "prefs.sqlite"));
-        nf::RegisterAudioComponents();
+        nf::RegisterSoundAndStageComponents();
         h_ = std::make_unique<nf::HeadlessHarness>();
     }
     void TearDown() override {

@@ -9,6 +9,7 @@
 
 #include "engine/core/harness.hpp"
 #include "gameplay/game_controller.hpp"
+#include "music/sound_registration.hpp"
 #include "music/stage_health.hpp"
 
 namespace nf {
@@ -181,6 +182,7 @@ TEST(TapArea, LayersGetTheirSortingOrders) {
 }
 
 TEST(TapArea, GroupButtonsStartHidden) {
+    RegisterSoundAndStageComponents();
     HeadlessHarness h;
     h.LoadSceneJson(nlohmann::json::parse(R"({"objects": [
         {"name": "Buttons", "components": [
