@@ -61,6 +61,8 @@ struct SwitchCase {
     bool isMute;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+
 class AudioSwitches : public AudioManagerTest, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(AudioSwitches, StoredVolumes) {

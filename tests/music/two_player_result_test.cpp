@@ -49,6 +49,8 @@ struct ShareCase {
     GamePlayResult winner;
 };
 
+void PrintTo(const ShareCase& c, std::ostream* os) { *os << c.name; }
+
 class TwoPlayerShare : public ::testing::TestWithParam<ShareCase> {
 protected:
     void SetUp() override {
