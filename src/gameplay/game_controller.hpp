@@ -1,29 +1,21 @@
 #pragma once
-// The round controller as the stage components reach it. So far: its state and its
-// pre-game-over step; the round itself belongs to the gameplay code, which derives from
-// this class and sets itself as the current round when its scene starts.
+// The round controller as the stage components reach it. So far: its state, the current
+// round and its pre-game-over step; the round itself belongs to the gameplay code.
 #include "engine/core/component.hpp"
 
 namespace nf {
 
-enum class GameState : int { PREPARING = 0, PLAYING, PAUSE, GAME_OVER, PRE_GAME_OVER, PAUSE_TUTORIAL };
-
 class GameController : public MonoBehaviour {
 public:
-    GameState state = GameState::PREPARING;
+    enum class GameState { PREPARING = 0, PLAYING = 1, PAUSE = 2, GAME_OVER = 3, PRE_GAME_OVER = 4, PAUSE_TUTORIAL = 5 };
+
+    // The round of the play scene, or null.
+    static inline Handle<GameController> THIS;
+
+    GameState gameState = GameState::PREPARING;
 
     // The round enters its pre-game-over (revive offer or game over).
-    virtual void PreGameOver() { state = GameState::PRE_GAME_OVER; }
-
-    // The round of the play scene (the player data store's round controller), or nullptr.
-    static GameController* current() { return Current().get(); }
-    static void SetCurrent(GameController* round) { Current() = round; }
-
-private:
-    static Handle<GameController>& Current() {
-        static Handle<GameController> h;
-        return h;
-    }
+    virtual void PreGameOver() { gameState = GameState::PRE_GAME_OVER; }
 };
 
 }  // namespace nf

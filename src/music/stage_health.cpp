@@ -29,14 +29,14 @@ void PlayerHealth2::UpdateTriggers() {
 }
 
 bool PlayerHealth2::RoundIsPlaying() const {
-    GameController* round = GameController::current();
-    return round && round->state == GameState::PLAYING;
+    GameController* round = GameController::THIS.get();
+    return round && round->gameState == GameController::GameState::PLAYING;
 }
 
 void PlayerHealth2::AfterChange() {
     UpdateTriggers();
     if (currentHealth < 1) {
-        if (GameController* round = GameController::current()) round->PreGameOver();
+        if (GameController* round = GameController::THIS.get()) round->PreGameOver();
     }
 }
 

@@ -35,26 +35,25 @@ void LevelController::StartGame(GameMode mode, const std::string& levelId, bool 
     lastScoredWeek = -1;
 }
 
-const Song* LevelController::GetCurrentSong() const {
-    if (customSongData && customSong) return &*customSong;
-    if (currentSongId < 0 || size_t(currentSongId) >= listSong.size()) return nullptr;
-    return &listSong[size_t(currentSongId)];
+Song LevelController::GetCurrentSong() const {
+    if (customSongData && customSong) return *customSong;
+    if (currentSongId < 0 || size_t(currentSongId) >= listSong.size()) return Song{};
+    return listSong[size_t(currentSongId)];
 }
 
 void LevelController::AddScore(int score) {
-    const Song* song = GetCurrentSong();
+    const Song song = GetCurrentSong();
     currentScore += score;
-    if (!song) return;
-    if (song->week != lastScoredWeek) {
+    if (song.week != lastScoredWeek) {
         weekScore = 0;
-        lastScoredWeek = song->week;
+        lastScoredWeek = song.week;
     }
     const bool story = gameMode == GameMode::StoryMode || gameMode == GameMode::StoryModeNoteUp;
     if (IsCustomSong()) {
         // The stage's own song keeps its best; every custom round shares one key.
         GameStatic::saveHighScore(eventId + kCustomSongScoreKey, score);
     } else if (!story) {
-        GameStatic::saveHighScore(eventId + song->id, score);
+        GameStatic::saveHighScore(eventId + song.id, score);
     } else {
         weekScore += score;
         GameStatic::saveHighScore(eventId + "mode-story", currentScore);

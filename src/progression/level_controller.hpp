@@ -56,9 +56,9 @@ public:
     // error log "Can not find level id " + id, when it is not in the list); resets the
     // revival count and the session scores.
     void StartGame(GameMode mode, const std::string& levelId, bool tryWeek);
-    // The custom record while a custom song is held, else the song at currentSongId;
-    // nullptr when there is none. Valid until the list or the custom song changes.
-    const Song* GetCurrentSong() const;
+    // The custom record while a custom song is held, else the song at currentSongId (an
+    // empty song when the index is out of range).
+    Song GetCurrentSong() const;
     // Adds to the session score and saves the high score (a custom round under its own key).
     void AddScore(int score);
     // Drops the custom song: analysis, clip and record.

@@ -28,6 +28,7 @@ void AdsManager::ShowRewardedAd(Callback /*success*/, Callback fail, Callback /*
 }
 
 void AdsManager::ShowAdsAndLoading(bool /*mainPlacement*/, ShownCallback onShown, Callback /*onClose*/) {
+    ++interstitialRequests;
     if (onShown) onShown(false);
 }
 

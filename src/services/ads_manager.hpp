@@ -22,6 +22,11 @@ public:
     virtual void ShowRewardedAd(Callback success, Callback fail, Callback skip, bool hideLoading);
     // onShown(true) and later onClose when an interstitial shows; onShown(false) otherwise.
     virtual void ShowAdsAndLoading(bool mainPlacement, ShownCallback onShown, Callback onClose);
+    virtual void showBannerView(bool /*check*/) { bannerShown = true; }
+    virtual void hideBannerView(bool /*force*/) { bannerShown = false; }
+
+    int interstitialRequests = 0;
+    bool bannerShown = false;
 };
 
 }  // namespace nf

@@ -113,8 +113,8 @@ TEST_F(PlayContextCustom, CustomRoundScoresApartAndLeavesTheCatalogueSongAlone) 
     lc_->customSongData = std::make_shared<AnalysisResult>();
     lc_->StartGame(GameMode::FreePlay, "fresh", false);
     lc_->customSong = MakeCustomSongRecord(lc_->listSong[1], "/m/mine.wav");
-    ASSERT_NE(lc_->GetCurrentSong(), nullptr);
-    EXPECT_EQ(lc_->GetCurrentSong(), &*lc_->customSong) << "the round reads its own record";
+    EXPECT_EQ(lc_->GetCurrentSong().songName, "mine") << "the round reads its own record";
+    EXPECT_EQ(lc_->GetCurrentSong().startTime, 0.f);
     lc_->AddScore(900);
     EXPECT_EQ(GameStatic::getHighScore("fresh"), 0) << "the stage song keeps its best";
     EXPECT_EQ(GameStatic::getHighScore(kCustomSongScoreKey), 900);
@@ -124,7 +124,7 @@ TEST_F(PlayContextCustom, CustomRoundScoresApartAndLeavesTheCatalogueSongAlone) 
     lc_->ResetCustomSong();
     EXPECT_FALSE(lc_->IsCustomSong());
     EXPECT_FALSE(lc_->customSong.has_value());
-    EXPECT_EQ(lc_->GetCurrentSong(), &lc_->listSong[1]);
+    EXPECT_EQ(lc_->GetCurrentSong().songName, "Catalogue fresh");
     lc_->AddScore(300);
     EXPECT_EQ(GameStatic::getHighScore("fresh"), 300);
 }
@@ -280,13 +280,12 @@ TEST_F(CustomSongFlow, ChosenFileEndsInThePlayContextAndTheGameSceneLoads) {
     EXPECT_TRUE(stage == "bopeebo" || stage == "fresh") << stage;
     EXPECT_EQ(lc_->gameMode, GameMode::FreePlay);
     ASSERT_TRUE(lc_->customSong.has_value());
-    const Song* current = lc_->GetCurrentSong();
-    ASSERT_NE(current, nullptr);
-    EXPECT_EQ(current->id, stage);
-    EXPECT_EQ(current->songName, "night drive");
-    EXPECT_EQ(current->startTime, 0.f);
-    EXPECT_EQ(current->endTime, 0.f);
-    EXPECT_FALSE(current->hasVocal);
+    const Song current = lc_->GetCurrentSong();
+    EXPECT_EQ(current.id, stage);
+    EXPECT_EQ(current.songName, "night drive");
+    EXPECT_EQ(current.startTime, 0.f);
+    EXPECT_EQ(current.endTime, 0.f);
+    EXPECT_FALSE(current.hasVocal);
     for (const Song& s : lc_->listSong) {
         EXPECT_FLOAT_EQ(s.startTime, 12.f);
         EXPECT_TRUE(s.hasVocal);
@@ -301,7 +300,7 @@ TEST_F(CustomSongFlow, ARealStageIsUsedAsItIs) {
     select_->Continue();
     ASSERT_TRUE(StepUntil([&] { return InGame(); }, 10.0));
     EXPECT_EQ(lc_->currentSongId, 1);
-    EXPECT_EQ(lc_->GetCurrentSong()->id, "fresh");
+    EXPECT_EQ(lc_->GetCurrentSong().id, "fresh");
     EXPECT_EQ(PlayerPrefs::GetString(kInUseStageKey, ""), "fresh");
 }
 

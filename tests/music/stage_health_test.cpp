@@ -15,6 +15,8 @@
 namespace nf {
 namespace {
 
+using GS = GameController::GameState;
+
 std::vector<std::string>& Fired() {
     static std::vector<std::string> f;
     return f;
@@ -53,15 +55,15 @@ protected:
         Fired().clear();
         h_ = std::make_unique<HeadlessHarness>();
         round_ = SceneObject::Create("Round")->AddComponent<RecordingRound>();
-        round_->state = GameState::PLAYING;
-        GameController::SetCurrent(round_.get());
+        round_->gameState = GS::PLAYING;
+        GameController::THIS = round_.get();
         SceneObject* go = SceneObject::Create("Stage");
         health_ = go->AddComponent<PlayerHealth2>();
         label_ = SceneObject::Create("Label")->AddComponent<Label>();
         health_->txtCurrentHealth = label_->gameObject();
     }
     void TearDown() override {
-        GameController::SetCurrent(nullptr);
+        GameController::THIS = nullptr;
         h_.reset();
     }
     void Band(int lo, int hi, std::string id) {
@@ -90,7 +92,7 @@ TEST_F(StageHealthTest, ChangesClampAndEmptyingEntersPreGameOver) {
                 C{"to_one", 5, -4, 1, "0", 0}, C{"huge_gain", 20, INT_MAX, 20, "19", 0},
                 C{"huge_loss", 3, INT_MIN, 0, "-1", 1}}) {
         round_->preGameOvers = 0;
-        round_->state = GameState::PLAYING;
+        round_->gameState = GS::PLAYING;
         health_->currentHealth = c.start;
         h_->log.clear();
         health_->Change(c.delta);
@@ -112,7 +114,7 @@ TEST_F(StageHealthTest, EmptyingFiresTheZeroBands) {
 TEST_F(StageHealthTest, SetHPClamps) {
     struct C { int value, after, preGameOvers; };
     for (C c : {C{7, 7, 0}, C{50, 20, 0}, C{-3, 0, 1}, C{0, 0, 1}}) {
-        round_->state = GameState::PLAYING;
+        round_->gameState = GS::PLAYING;
         round_->preGameOvers = 0;
         health_->SetHP(c.value);
         EXPECT_EQ(health_->currentHealth, c.after) << c.value;
@@ -122,16 +124,15 @@ TEST_F(StageHealthTest, SetHPClamps) {
 
 TEST_F(StageHealthTest, NothingHappensUnlessTheRoundPlays) {
     Band(0, 20, "any");
-    for (GameState s : {GameState::PAUSE, GameState::PREPARING, GameState::GAME_OVER, GameState::PRE_GAME_OVER,
-                        GameState::PAUSE_TUTORIAL}) {
-        round_->state = s;
+    for (GS s : {GS::PAUSE, GS::PREPARING, GS::GAME_OVER, GS::PRE_GAME_OVER, GS::PAUSE_TUTORIAL}) {
+        round_->gameState = s;
         h_->log.clear();
         health_->SetHP(3);
         health_->Change(-5);
         EXPECT_EQ(health_->currentHealth, 20);
         EXPECT_FALSE(h_->log.contains("ChangePlayerHealth2"));
     }
-    GameController::SetCurrent(nullptr);   // no round at all
+    GameController::THIS = nullptr;   // no round at all
     health_->Change(-5);
     EXPECT_EQ(health_->currentHealth, 20);
     EXPECT_TRUE(Fired().empty());
@@ -148,7 +149,7 @@ TEST_F(StageHealthTest, OverlappingBandsFireInArrayOrderEveryUpdate) {
 
 TEST_F(StageHealthTest, RecoverFullWorksInAnyState) {
     health_->Change(-12);
-    round_->state = GameState::PRE_GAME_OVER;   // the revival runs before the round plays again
+    round_->gameState = GS::PRE_GAME_OVER;   // the revival runs before the round plays again
     health_->RecoverFull();
     EXPECT_EQ(health_->currentHealth, 20);
     EXPECT_EQ(label_->text, "19");
