@@ -1,7 +1,9 @@
-// One engine frame with 10,000 updating components and 1,000 live routines.
+// One engine frame with 10,000 updating components, 1,000 live routines and 1,000 live tweens
+// (looping local moves made with the tween shortcuts).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/harness.hpp"
+#include "engine/tween/tween_shortcuts.hpp"
 
 namespace {
 
@@ -44,10 +46,18 @@ void BM_EngineFrame(benchmark::State& state) {
         auto* p = nf::SceneObject::Create("P", hosts)->AddComponent<Pulser>();
         p->StartCoroutine(p->Pulse(2 + i % 7));
     }
+    nf::SceneObject* floaters = nf::SceneObject::Create("Floaters");
+    for (int i = 0; i < 1000; ++i) {
+        nf::SceneObject* o = nf::SceneObject::Create("F", floaters);
+        nf::tw::LocalMoveY(o->transform(), 1.0f, 0.5f + 0.1f * float(i % 10))
+            .SetEase(nf::Ease::InOutQuad)
+            .SetLoops(-1, nf::LoopType::Yoyo);
+    }
     h.Step(2, 1.0f / 60.0f);
     for (auto _ : state) h.Step(1, 1.0f / 60.0f);
     state.counters["components"] = 11000;
     state.counters["routines"] = static_cast<double>(nf::World::Get().routines.liveCount());
+    state.counters["tweens"] = nf::Tweens::ActiveCount();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 

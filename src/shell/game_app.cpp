@@ -1,5 +1,6 @@
 #include "shell/game_app.hpp"
 
+#include "gameplay/box_base.hpp"
 #include "music/sound_registration.hpp"
 #include "platform/file_picker.hpp"
 
@@ -7,6 +8,7 @@ namespace nf::game {
 
 void RegisterAll() {
     // Each game module adds its own registration call here.
+    RegisterGameplayBoxComponents();
     RegisterSoundAndStageComponents();
 }
 

@@ -1,6 +1,8 @@
 #include "engine/core/engine.hpp"
 
+#include "engine/anim/animator.hpp"
 #include "engine/audio/audio_components.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
 
 #include "engine/core/frame_hooks.hpp"
@@ -27,6 +29,8 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<CanvasScaler>();
     RegisterDemoComponents();
     RegisterAudioComponents();
+    RegisterAnimationComponents();
+    RegisterPhysicsComponents();
 }
 
 Engine::Engine() {
@@ -34,6 +38,7 @@ Engine::Engine() {
     World::Reset();
     Tweens::KillAll();
     Systems::Add(SystemPhase::Tweens, [] { Tweens::Update(Time::deltaTime, Time::unscaledDeltaTime); });
+    Physics::Install();
     SceneManager::Reset();
     Resources::Clear();
     Time::Reset();
