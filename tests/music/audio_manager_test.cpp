@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio_system.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/resources.hpp"
 #include "music/audio_manager.hpp"
 #include "music/audio_test_support.hpp"
@@ -171,6 +172,17 @@ TEST_F(AudioManagerTest, CrossFadeIsSmoothFromFullToSilenceAndBack) {
     EXPECT_FLOAT_EQ(am()->fadeFactor(), 1.0f);
 }
 
+TEST_F(AudioManagerTest, FadeRunsOnUnscaledTimeWhileTheGameIsPaused) {
+    am()->PlayBGMusic(Clip("Audio/menuMusic"), false);
+    const float scale = Time::timeScale;
+    Time::timeScale = 0.f;
+    am()->PlayBGMusic(Clip("Audio/cheeringppl"), true);
+    Step(45);
+    Time::timeScale = scale;
+    EXPECT_EQ(music()->clip()->name(), "cheeringppl");
+    EXPECT_FLOAT_EQ(am()->fadeFactor(), 1.f);
+}
+
 TEST_F(AudioManagerTest, VolumeChangeDuringAFadeKeepsTheFade) {
     am()->PlayBGMusic(Clip("Audio/menuMusic"), false);
     am()->PlayBGMusic(Clip("Audio/cheeringppl"), true);
@@ -272,6 +284,15 @@ TEST_F(AudioManagerTest, LoopRangeRefusals) {
         EXPECT_TRUE(h().log.contains(c.error)) << c.start << " " << c.end;
         EXPECT_FALSE(am()->loopRoutine.running());
     }
+}
+
+TEST_F(AudioManagerTest, LoopRangeBeyondTheClipIsLoggedAndStillStarts) {
+    am()->PlayBGMusic(Clip("Audio/menuMusic"), false);   // 8 s
+    h().log.clear();
+    am()->SetBGMLoop(true, 2, 20);
+    EXPECT_TRUE(h().log.contains("Loop time is beyond the length of the music clip"));
+    EXPECT_TRUE(am()->loopRoutine.running());
+    EXPECT_NEAR(music()->time(), 2.f, 1e-3f);
 }
 
 TEST_F(AudioManagerTest, LoopRangeOnStoppedMusicEndsAtOnce) {
