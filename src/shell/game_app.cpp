@@ -1,6 +1,7 @@
 #include "shell/game_app.hpp"
 
 #include "gameplay/box_base.hpp"
+#include "music/sound_registration.hpp"
 #include "platform/file_picker.hpp"
 
 namespace nf::game {
@@ -8,6 +9,7 @@ namespace nf::game {
 void RegisterAll() {
     // Each game module adds its own registration call here.
     RegisterGameplayBoxComponents();
+    RegisterSoundAndStageComponents();
 }
 
 int HandleOption(const std::vector<std::string>& args, size_t at) {

@@ -1,0 +1,32 @@
+#pragma once
+// The advert manager as the screens call it. So far: the two calls the custom-song
+// preparation makes, answering as a device with no advert network does (no rewarded
+// advert, no interstitial allowed). The advertising code replaces the instance with the
+// real orchestration; tests replace it with a scripted one.
+#include <functional>
+#include <memory>
+
+namespace nf {
+
+class AdsManager {
+public:
+    using Callback = std::function<void()>;
+    using ShownCallback = std::function<void(bool shown)>;
+
+    virtual ~AdsManager() = default;
+
+    static AdsManager& ins();
+    static void SetInstance(std::unique_ptr<AdsManager> manager);   // null: the default again
+
+    // success when watched, fail when no advert at all can be shown, skip when skipped.
+    virtual void ShowRewardedAd(Callback success, Callback fail, Callback skip, bool hideLoading);
+    // onShown(true) and later onClose when an interstitial shows; onShown(false) otherwise.
+    virtual void ShowAdsAndLoading(bool mainPlacement, ShownCallback onShown, Callback onClose);
+    virtual void showBannerView(bool /*check*/) { bannerShown = true; }
+    virtual void hideBannerView(bool /*force*/) { bannerShown = false; }
+
+    int interstitialRequests = 0;
+    bool bannerShown = false;
+};
+
+}  // namespace nf

@@ -1,0 +1,14 @@
+#include "shell/alpha_loading.hpp"
+
+namespace nf {
+
+void AlphaLoading::StartLoading(float /*seconds*/) {
+    shown_ = true;
+    text_.clear();
+}
+
+void AlphaLoading::EndLoading(float /*seconds*/) { shown_ = false; }
+
+void AlphaLoading::ShowCustomLoadingText(const std::string& text) { text_ = text; }
+
+}  // namespace nf
