@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_components.hpp"
 #include "engine/tween/tween.hpp"
+#include "engine/ui/ui.hpp"
 
 #include "engine/core/frame_hooks.hpp"
 #include "engine/core/resources.hpp"
@@ -27,6 +28,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<CanvasScaler>();
     RegisterDemoComponents();
     RegisterAudioComponents();
+    RegisterUiComponents();
 }
 
 Engine::Engine() {
