@@ -84,7 +84,7 @@ void Image::VisitFields(FieldVisitor& v, Image& self) {
     std::string path = self.spritePath_;
     v.field("sprite", path);
     if (path != self.spritePath_) self.SetSprite(path);
-    v.field("type", self.type);
+    v.field("imageType", self.type);   // "type" names the component in files
     v.field("fillMethod", self.fillMethod);
     v.field("fillOrigin", self.fillOrigin);
     v.field("fillAmount", self.fillAmount);

@@ -60,7 +60,7 @@ enum class ImageFillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial1
 class Image : public Graphic {
 public:
     static constexpr const char* TypeName = "Image";
-    ImageType type = ImageType::Simple;
+    ImageType type = ImageType::Simple;   // "imageType" in files
     ImageFillMethod fillMethod = ImageFillMethod::Radial360;
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial90: 0 bottom-left,
     // 1 top-left, 2 top-right, 3 bottom-right. Radial180: 0 bottom, 1 left, 2 top, 3 right.

@@ -151,6 +151,14 @@ void Toggle::Awake() {
     if (auto* gr = graphic.get()) gr->SetEnabled(isOn);
 }
 
+void Toggle::Start() {
+    // Fields set right after AddComponent (the group) are seen here.
+    if (auto* g = group.get()) {
+        g->Register(this);
+        if (isOn) g->NotifyToggleOn(this);
+    }
+}
+
 void Toggle::OnEnable() {
     if (auto* g = group.get()) {
         g->Register(this);
@@ -177,7 +185,10 @@ void Toggle::set(bool v, bool notify) {
     if (isOn == v) return;
     isOn = v;
     if (auto* gr = graphic.get()) gr->SetEnabled(isOn);
-    if (v && g) g->NotifyToggleOn(this);
+    if (v && g) {
+        g->Register(this);
+        g->NotifyToggleOn(this);
+    }
     if (notify) onValueChanged.Invoke(isOn);
 }
 
@@ -659,6 +670,11 @@ void Dropdown::Awake() {
     Selectable::Awake();
     if (auto* t = templateRect.get()) t->gameObject()->SetActive(false);
     value_ = options.empty() ? 0 : std::clamp(value_, 0, static_cast<int>(options.size()) - 1);
+    RefreshShownValue();
+}
+
+void Dropdown::Start() {
+    if (auto* t = templateRect.get(); t && !expanded_) t->gameObject()->SetActive(false);
     RefreshShownValue();
 }
 

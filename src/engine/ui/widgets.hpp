@@ -82,6 +82,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void LateUpdate() override;
 
@@ -289,6 +290,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
 
 private:
     void set(int v, bool notify);
