@@ -101,7 +101,7 @@ void Walk(SceneObject* o, const GroupState& parentGroup, const std::optional<Rec
         Rect r = rt->worldRect();
         childClip = clip ? Intersect(*clip, r) : r;
     }
-    if (showGraphic) f(Visit{o, g, mask ? childClip : clip});
+    if (showGraphic) f(Visit{o, g, clip});   // a mask clips its children, not itself
     for (auto& ch : o->children()) Walk(ch.get(), g, childClip, false, f);
 }
 

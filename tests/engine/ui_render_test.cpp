@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/backend.hpp"
+#include "engine/render/render_system.hpp"
+#include "ui_test_util.hpp"
+
+namespace nf {
+namespace {
+
+using uitest::MakeCanvas;
+using uitest::MakeUi;
+
+// The frame's commands as the headless backend draws them.
+std::vector<render::DrawCommand> Frame() {
+    render::DrawList list;
+    render::RenderSystem::Build(list);
+    render::HeadlessBackend backend;
+    backend.BeginFrame();
+    backend.Draw(list);
+    return backend.lastFrame();
+}
+
+template <class T>
+std::vector<T> OfKind(const std::vector<render::DrawCommand>& cmds) {
+    std::vector<T> out;
+    for (auto& c : cmds)
+        if (auto* p = std::get_if<T>(&c.payload)) out.push_back(*p);
+    return out;
+}
+
+TEST(UiRender, FilledImageCarriesItsFillAmountAndCorners) {
+    HeadlessHarness h;
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* bar = MakeUi("Bar", canvas, {0, 0}, {400, 40});   // x 340..740, y 940..980
+    auto* img = bar->AddComponent<Image>();
+    img->type = ImageType::Filled;
+    img->fillMethod = ImageFillMethod::Horizontal;
+    img->fillOrigin = 1;
+    img->SetFillAmount(0.3f);
+    img->color = Color{1, 0, 0, 1};
+    render::Sprite sprite;
+    sprite.texture = 7;
+    sprite.rect = {0, 0, 64, 16};
+    img->SetSprite(sprite, "UI/bar");
+    h.Step();
+    auto fills = OfKind<render::FilledImage>(Frame());
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_FLOAT_EQ(fills[0].fill.amount, 0.3f);
+    EXPECT_EQ(fills[0].fill.method, render::FillMethod::Horizontal);
+    EXPECT_EQ(fills[0].fill.origin, render::FillOrigin::Right);
+    EXPECT_EQ(fills[0].texture, 7u);
+    EXPECT_EQ(fills[0].color, render::Color(1, 0, 0, 1));
+    EXPECT_EQ(fills[0].corners[0], glm::vec2(340, 940));
+    EXPECT_EQ(fills[0].corners[2], glm::vec2(740, 980));
+    // Out-of-range amounts are clamped when set.
+    img->SetFillAmount(1.7f);
+    EXPECT_FLOAT_EQ(img->fillAmount, 1.0f);
+}
+
+TEST(UiRender, RichTextStaysRawInTheComponentAndTheDrawCommand) {
+    HeadlessHarness h;
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* label = MakeUi("Label", canvas, {0, 0}, {600, 100});
+    auto* t = label->AddComponent<Text>();
+    t->text = "<color=#FF0000>Perfect</color> x3";
+    t->fontSize = 32;
+    h.Step();
+    EXPECT_EQ(h.FieldText("Canvas/Label", "Text", "text"), "<color=#FF0000>Perfect</color> x3");
+    EXPECT_EQ(t->visibleText(), "Perfect x3");
+    auto runs = OfKind<render::TextRun>(Frame());
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].text, t->text);
+    EXPECT_TRUE(runs[0].style.richText);
+    EXPECT_EQ(runs[0].style.size, 32);
+    // The renderer's layout turns the tag into a coloured piece.
+    render::FixedAdvanceMeasurer m;
+    auto layout = render::LayoutText(m, runs[0].text, runs[0].rect, runs[0].style);
+    ASSERT_FALSE(layout.pieces.empty());
+    EXPECT_EQ(layout.pieces[0].text, "Perfect");
+    EXPECT_EQ(layout.pieces[0].color, render::Color(1, 0, 0, 1));
+}
+
+TEST(UiRender, GroupAlphaMasksAndOrder) {
+    HeadlessHarness h;
+    SceneObject* top = MakeCanvas("Top", 3);
+    SceneObject* canvas = MakeCanvas("Main", 0);
+    SceneObject* panel = MakeUi("Panel", canvas, {0, 0}, {200, 200});   // x 440..640, y 860..1060
+    panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    panel->AddComponent<RectMask2D>();
+    panel->AddComponent<Image>();
+    SceneObject* inner = MakeUi("Inner", panel, {0, 0}, {400, 400});
+    inner->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    inner->AddComponent<Image>()->color = Color{1, 1, 1, 0.8f};
+    MakeUi("Overlay", top, {0, 0}, {10, 10})->AddComponent<Image>();
+    SceneObject* hidden = MakeUi("Hidden", canvas, {0, 0}, {10, 10});
+    hidden->AddComponent<Image>();
+    hidden->SetActive(false);
+    h.Step();
+    auto cmds = Frame();
+    ASSERT_EQ(cmds.size(), 3u);
+    auto quad = [&](size_t i) { return std::get<render::TexturedQuad>(cmds[i].payload); };
+    // Main (order 0) first in hierarchy order, then Top (order 3).
+    EXPECT_FLOAT_EQ(quad(0).color.a, 0.5f);
+    EXPECT_FALSE(cmds[0].clip.has_value()) << "a mask clips its children, not itself";
+    EXPECT_NEAR(quad(1).color.a, 0.5f * 0.5f * 0.8f, 1e-6);
+    ASSERT_TRUE(cmds[1].clip.has_value());
+    EXPECT_EQ(*cmds[1].clip, (render::Rect{440, 860, 200, 200}));
+    EXPECT_EQ(quad(2).corners[0], glm::vec2(535, 955));
+    EXPECT_GT(cmds[2].key.layer, cmds[1].key.layer);
+    // A masked-out graphic does not take touches outside the mask either.
+    EXPECT_EQ(EventSystem::RaycastUi({700, 960}), nullptr);
+    EXPECT_EQ(EventSystem::RaycastUi({600, 960}), inner);
+}
+
+TEST(UiRender, CanvasScalerScalesFromTheReferenceResolution) {
+    struct Case {
+        int w, h;
+        float scale;
+        Rect badge;   // top-right badge in screen pixels
+        int fontSize;
+    };
+    // Badge: anchored top-right, 200x100 canvas units, 20 units in from both edges.
+    const Case cases[] = {
+        {1080, 1920, 1.0f, {1080 - 220, 1920 - 120, 200, 100}, 40},
+        {540, 960, 0.5f, {540 - 110, 960 - 60, 100, 50}, 20},
+        {1080, 2340, 1.0f, {1080 - 220, 2340 - 120, 200, 100}, 40},   // taller phone, width matched
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        HeadlessHarness h(1, c.w, c.h);
+        SceneObject* canvas = MakeCanvas();
+        auto* scaler = canvas->AddComponent<CanvasScaler>();
+        scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+        scaler->referenceResolution = {1080, 1920};
+        scaler->matchWidthOrHeight = 0;
+        SceneObject* badge = SceneObject::CreateUI("Badge", canvas);
+        auto* rt = badge->rectTransform();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
+        rt->anchoredPosition = {-20, -20};
+        rt->sizeDelta = {200, 100};
+        badge->AddComponent<Image>();
+        auto* label = badge->AddComponent<Text>();
+        label->text = "1";
+        label->fontSize = 40;
+        h.Step();
+        EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->scaleFactor(), c.scale);
+        Rect r = rt->worldRect();
+        EXPECT_NEAR(r.x, c.badge.x, 1e-3);
+        EXPECT_NEAR(r.y, c.badge.y, 1e-3);
+        EXPECT_NEAR(r.width, c.badge.width, 1e-3);
+        EXPECT_NEAR(r.height, c.badge.height, 1e-3);
+        auto runs = OfKind<render::TextRun>(Frame());
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].style.size, c.fontSize);
+        EXPECT_EQ(EventSystem::RaycastUi({c.badge.x + 5, c.badge.y + 5}), badge);
+    }
+}
+
+TEST(UiRender, SafeAreaPanelFollowsTheScreenSafeArea) {
+    HeadlessHarness h(1, 540, 960);
+    Screen::SetSafeArea({0, 40, 540, 860});   // 40 px cut at the bottom, 60 at the top
+    SceneObject* canvas = MakeCanvas();
+    auto* scaler = canvas->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1080, 1920};
+    SceneObject* safe = SceneObject::CreateUI("Safe", canvas);
+    safe->AddComponent<SafeArea>();
+    SceneObject* header = SceneObject::CreateUI("Header", safe);
+    auto* rt = header->rectTransform();
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {0, 100};   // 100 canvas units = 50 px
+    h.Step();
+    Rect s = safe->rectTransform()->worldRect();
+    EXPECT_NEAR(s.y, 40, 1e-3);
+    EXPECT_NEAR(s.height, 860, 1e-3);
+    Rect r = rt->worldRect();
+    EXPECT_NEAR(r.y + r.height, 900, 1e-3) << "the header sits under the top cut-out";
+    EXPECT_NEAR(r.height, 50, 1e-3);
+    // A new safe area is taken up in the next frame.
+    Screen::SetSafeArea({0, 0, 540, 960});
+    h.Step();
+    EXPECT_NEAR(rt->worldRect().y + rt->worldRect().height, 960, 1e-3);
+}
+
+}  // namespace
+}  // namespace nf
