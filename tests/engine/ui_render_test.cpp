@@ -184,5 +184,43 @@ TEST(UiRender, SafeAreaPanelFollowsTheScreenSafeArea) {
     EXPECT_NEAR(rt->worldRect().y + rt->worldRect().height, 960, 1e-3);
 }
 
+TEST(UiRender, SceneFileDeclaresACanvasWithImageTextAndButton) {
+    HeadlessHarness h(1, 540, 960);
+    const char* scene = R"({"objects": [
+      {"name": "Canvas", "ui": true,
+       "components": [{"type": "Canvas", "sortingOrder": 2},
+                      {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920]}],
+       "children": [
+         {"name": "Health", "ui": true, "transform": {"anchoredPosition": [0, 600], "sizeDelta": [800, 60]},
+          "components": [{"type": "Image", "color": "#30FF60", "imageType": "Filled", "fillMethod": "Horizontal",
+                          "fillAmount": 0.75}]},
+         {"name": "Title", "ui": true, "transform": {"sizeDelta": [800, 120]},
+          "components": [{"type": "Text", "text": "<color=#FFD000>Week 1</color>", "fontSize": 64,
+                          "alignment": "MiddleCenter", "resizeTextForBestFit": true}]},
+         {"name": "Play", "ui": true, "transform": {"anchoredPosition": [0, -400], "sizeDelta": [400, 160]},
+          "components": [{"type": "Image"}, {"type": "Button"}]},
+         {"name": "Bad", "ui": true, "components": [{"type": "Text", "alignment": "Sideways"}]}]}]})";
+    h.LoadSceneJson(nlohmann::json::parse(scene));
+    EXPECT_TRUE(h.log.contains("Sideways")) << "an unknown enum name is reported";
+    EXPECT_EQ(h.FieldText("Canvas/Health", "Image", "imageType"), "Filled");
+    EXPECT_EQ(h.FieldText("Canvas/Bad", "Text", "alignment"), "UpperLeft") << "kept at its default";
+    int clicks = 0;
+    h.Find("Canvas/Play")->GetComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
+    h.Step();
+    auto cmds = Frame();
+    auto fills = OfKind<render::FilledImage>(cmds);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_FLOAT_EQ(fills[0].fill.amount, 0.75f);
+    EXPECT_EQ(fills[0].corners[0], glm::vec2(270 - 200, 480 + 300 - 15));
+    auto runs = OfKind<render::TextRun>(cmds);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].style.align, render::TextAlign::MiddleCenter);
+    EXPECT_EQ(runs[0].style.size, 32);
+    EXPECT_TRUE(runs[0].style.bestFit);
+    EXPECT_EQ(cmds[0].key.layer, Ui::kLayerBase + 2);
+    uitest::Tap(h, {270, 480 - 200});
+    EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
 }  // namespace nf

@@ -21,6 +21,7 @@
 #include "engine/render/fill.hpp"
 #include "engine/render/sprite.hpp"
 #include "engine/render/text_layout.hpp"
+#include "engine/ui/ui_enum_json.hpp"
 
 namespace nf {
 
@@ -56,6 +57,9 @@ public:
 
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
 enum class ImageFillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+NF_UI_ENUM_JSON(ImageType, std::string_view("Simple"), std::string_view("Sliced"), std::string_view("Tiled"), std::string_view("Filled"))
+NF_UI_ENUM_JSON(ImageFillMethod, std::string_view("Horizontal"), std::string_view("Vertical"), std::string_view("Radial90"),
+                std::string_view("Radial180"), std::string_view("Radial360"))
 
 class Image : public Graphic {
 public:
@@ -102,6 +106,9 @@ public:
 enum class TextAnchor {
     UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
 };
+NF_UI_ENUM_JSON(TextAnchor, std::string_view("UpperLeft"), std::string_view("UpperCenter"), std::string_view("UpperRight"),
+                std::string_view("MiddleLeft"), std::string_view("MiddleCenter"), std::string_view("MiddleRight"),
+                std::string_view("LowerLeft"), std::string_view("LowerCenter"), std::string_view("LowerRight"))
 
 class Text : public Graphic {
 public:

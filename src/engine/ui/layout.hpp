@@ -9,6 +9,7 @@
 // room when childForceExpand is on. A LayoutElement with ignoreLayout leaves the child alone.
 // ContentSizeFitter (PreferredSize) sizes its object to the group's preferred size.
 #include "engine/core/object.hpp"
+#include "engine/ui/ui_enum_json.hpp"
 
 namespace nf {
 
@@ -33,6 +34,9 @@ public:
 enum class ChildAlignment {
     UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
 };
+NF_UI_ENUM_JSON(ChildAlignment, std::string_view("UpperLeft"), std::string_view("UpperCenter"), std::string_view("UpperRight"),
+                std::string_view("MiddleLeft"), std::string_view("MiddleCenter"), std::string_view("MiddleRight"),
+                std::string_view("LowerLeft"), std::string_view("LowerCenter"), std::string_view("LowerRight"))
 
 class LayoutGroup : public Behaviour {
 public:
@@ -75,6 +79,7 @@ protected:
 };
 
 enum class FitMode { Unconstrained = 0, MinSize = 1, PreferredSize = 2 };
+NF_UI_ENUM_JSON(FitMode, std::string_view("Unconstrained"), std::string_view("MinSize"), std::string_view("PreferredSize"))
 
 class ContentSizeFitter : public Behaviour {
 public:

@@ -110,6 +110,8 @@ private:
 };
 
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+NF_UI_ENUM_JSON(SliderDirection, std::string_view("LeftToRight"), std::string_view("RightToLeft"), std::string_view("BottomToTop"),
+                std::string_view("TopToBottom"))
 
 class Slider : public Selectable, public IDragHandler {
 public:
@@ -145,6 +147,7 @@ private:
 };
 
 enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
+NF_UI_ENUM_JSON(MovementType, std::string_view("Unrestricted"), std::string_view("Elastic"), std::string_view("Clamped"))
 
 // Scrolls `content` inside `viewport` (default: this object's rect). Normalized positions:
 // 0 = bottom / left edge of the content in view, 1 = top / right. Content smaller than the
@@ -206,6 +209,9 @@ private:
 
 enum class ContentType { Standard = 0, Autocorrected = 1, IntegerNumber = 2, DecimalNumber = 3, Alphanumeric = 4,
                          Name = 5, EmailAddress = 6, Password = 7, Pin = 8 };
+NF_UI_ENUM_JSON(ContentType, std::string_view("Standard"), std::string_view("Autocorrected"), std::string_view("IntegerNumber"),
+                std::string_view("DecimalNumber"), std::string_view("Alphanumeric"), std::string_view("Name"),
+                std::string_view("EmailAddress"), std::string_view("Password"), std::string_view("Pin"))
 
 // A text entry. Pressing it focuses it; while focused it takes the frame's typed text,
 // "backspace" deletes the last character and "return" ends the edit (onEndEdit). A press
@@ -300,6 +306,7 @@ private:
 };
 
 enum class AxisOptions { Both = 0, Horizontal = 1, Vertical = 2 };
+NF_UI_ENUM_JSON(AxisOptions, std::string_view("Both"), std::string_view("Horizontal"), std::string_view("Vertical"))
 
 // An on-screen stick: press and drag inside its rect; the input is the pointer offset from the
 // rect's centre over its radius (half the smaller side), at most length 1, zero inside the
