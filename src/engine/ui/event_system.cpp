@@ -92,46 +92,58 @@ void Select(SceneObject* o) {
     Send<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
 }
 
+// Handlers may change the event system (disable it, press again): the pointer's data is
+// worked on as a copy and written back only while the pointer still exists.
+void Store(int id, const PointerEventData& d, glm::vec2 last) {
+    auto it = S().pointers.find(id);
+    if (it == S().pointers.end()) return;
+    it->second.data = d;
+    it->second.last = last;
+}
+
 void Press(int id, glm::vec2 pos) {
-    PointerState& p = S().pointers[id];
-    p = PointerState{};
-    p.data.pointerId = id;
-    p.data.position = p.data.pressPosition = pos;
-    p.last = pos;
-    p.data.eligibleForClick = true;
+    PointerEventData d;
+    d.pointerId = id;
+    d.position = d.pressPosition = pos;
+    d.eligibleForClick = true;
     bool overUi = false;
     SceneObject* hit = HitAt(pos, overUi);
-    p.data.overUi = overUi;
-    p.data.hitObject = hit;
+    d.overUi = overUi;
+    d.hitObject = hit;
     SceneObject* press = FindHandler<IPointerDownHandler>(hit);
     if (!press) press = FindHandler<IPointerClickHandler>(hit);
-    p.data.pointerPress = press;
-    p.data.pointerDrag = FindHandler<IDragHandler>(hit);
+    d.pointerPress = press;
+    d.pointerDrag = FindHandler<IDragHandler>(hit);
+    S().pointers[id] = PointerState{d, pos};
     Select(press);
-    Send<IPointerDownHandler>(p.data.pointerPress, [&](IPointerDownHandler& h) { h.OnPointerDown(p.data); });
+    Send<IPointerDownHandler>(d.pointerPress, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
 }
 
 void Move(int id, glm::vec2 pos) {
     auto it = S().pointers.find(id);
     if (it == S().pointers.end()) return;
-    PointerState& p = it->second;
-    p.data.delta = pos - p.last;
-    p.data.position = pos;
-    p.last = pos;
-    if (!p.data.pointerDrag.get()) return;
-    if (!p.data.dragging) {
-        glm::vec2 d = pos - p.data.pressPosition;
+    PointerEventData d = it->second.data;
+    d.delta = pos - it->second.last;
+    d.position = pos;
+    it->second.data = d;
+    it->second.last = pos;
+    if (!d.pointerDrag.get()) return;
+    if (!d.dragging) {
+        glm::vec2 off = pos - d.pressPosition;
         float t = S().dragThreshold;
-        if (d.x * d.x + d.y * d.y < t * t) return;
-        p.data.dragging = true;
-        Send<IBeginDragHandler>(p.data.pointerDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(p.data); });
+        if (off.x * off.x + off.y * off.y < t * t) return;
+        d.dragging = true;
+        Store(id, d, pos);
+        Send<IBeginDragHandler>(d.pointerDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
     }
-    if (!(p.data.pointerPress == p.data.pointerDrag)) {
-        Send<IPointerUpHandler>(p.data.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(p.data); });
-        p.data.eligibleForClick = false;
-        p.data.pointerPress = nullptr;
+    if (!(d.pointerPress == d.pointerDrag)) {
+        Handle<SceneObject> press = d.pointerPress;
+        d.eligibleForClick = false;
+        d.pointerPress = nullptr;
+        Store(id, d, pos);
+        Send<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     }
-    Send<IDragHandler>(p.data.pointerDrag, [&](IDragHandler& h) { h.OnDrag(p.data); });
+    Send<IDragHandler>(d.pointerDrag, [&](IDragHandler& h) { h.OnDrag(d); });
 }
 
 void Release(int id, glm::vec2 pos, bool canceled) {

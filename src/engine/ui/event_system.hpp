@@ -82,7 +82,8 @@ public:
     using WorldPicker = std::function<Object*(glm::vec2 screen)>;
 
     // The picker for pointer events the UI does not take (null: none). Returns a scene object
-    // or a component (its object is used); the pointer is valid only for the call.
+    // or a component (its object is used); the pointer is valid only for the call. Set it after
+    // the Engine exists: it belongs to that engine and is dropped when a new one is made.
     static void SetWorldPicker(WorldPicker picker);
     // Off: no events at all (input is still read by game code).
     static void SetEnabled(bool on);
