@@ -57,6 +57,27 @@ TEST(UiRender, FilledImageCarriesItsFillAmountAndCorners) {
     EXPECT_FLOAT_EQ(img->fillAmount, 1.0f);
 }
 
+TEST(UiRender, PreserveAspectFitsTheSpriteInsideTheRect) {
+    HeadlessHarness h;
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* icon = MakeUi("Icon", canvas, {0, 0}, {400, 200});   // x 340..740, y 860..1060
+    auto* img = icon->AddComponent<Image>();
+    render::Sprite square;
+    square.texture = 3;
+    square.rect = {0, 0, 64, 64};
+    img->SetSprite(square, "UI/icon");
+    img->preserveAspect = true;
+    h.Step();
+    auto quads = OfKind<render::TexturedQuad>(Frame());
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].corners[0], glm::vec2(440, 860));
+    EXPECT_EQ(quads[0].corners[2], glm::vec2(640, 1060));
+    EXPECT_EQ(quads[0].source, square.rect);
+    img->preserveAspect = false;
+    quads = OfKind<render::TexturedQuad>(Frame());
+    EXPECT_EQ(quads[0].corners[0], glm::vec2(340, 860));
+}
+
 TEST(UiRender, RichTextStaysRawInTheComponentAndTheDrawCommand) {
     HeadlessHarness h;
     SceneObject* canvas = MakeCanvas();
@@ -198,8 +219,15 @@ TEST(UiRender, SceneFileDeclaresACanvasWithImageTextAndButton) {
           "components": [{"type": "Text", "text": "<color=#FFD000>Week 1</color>", "fontSize": 64,
                           "alignment": "MiddleCenter", "resizeTextForBestFit": true}]},
          {"name": "Play", "ui": true, "transform": {"anchoredPosition": [0, -400], "sizeDelta": [400, 160]},
-          "components": [{"type": "Image"}, {"type": "Button"}]},
+          "components": [{"type": "Image", "sprite": "UI/button"}, {"type": "Button"}]},
          {"name": "Bad", "ui": true, "components": [{"type": "Text", "alignment": "Sideways"}]}]}]})";
+    UiAssets::SetSpriteResolver([](const std::string& path) -> std::optional<render::Sprite> {
+        if (path != "UI/button") return std::nullopt;
+        render::Sprite s;
+        s.texture = 9;
+        s.rect = {0, 0, 40, 16};
+        return s;
+    });
     h.LoadSceneJson(nlohmann::json::parse(scene));
     EXPECT_TRUE(h.log.contains("Sideways")) << "an unknown enum name is reported";
     EXPECT_EQ(h.FieldText("Canvas/Health", "Image", "imageType"), "Filled");
@@ -218,6 +246,10 @@ TEST(UiRender, SceneFileDeclaresACanvasWithImageTextAndButton) {
     EXPECT_EQ(runs[0].style.size, 32);
     EXPECT_TRUE(runs[0].style.bestFit);
     EXPECT_EQ(cmds[0].key.layer, Ui::kLayerBase + 2);
+    auto quads = OfKind<render::TexturedQuad>(cmds);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].texture, 9u) << "the sprite path goes through the resolver";
+    UiAssets::SetSpriteResolver(nullptr);
     uitest::Tap(h, {270, 480 - 200});
     EXPECT_EQ(clicks, 1);
 }
