@@ -78,6 +78,37 @@ TEST(UiRender, PreserveAspectFitsTheSpriteInsideTheRect) {
     EXPECT_EQ(quads[0].corners[0], glm::vec2(340, 860));
 }
 
+TEST(UiRender, SlicedImageKeepsItsCornersAndStretchesTheMiddle) {
+    HeadlessHarness h;
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* panel = MakeUi("Panel", canvas, {0, 0}, {400, 200});   // x 340..740, y 860..1060
+    auto* img = panel->AddComponent<Image>();
+    render::Sprite sprite;
+    sprite.texture = 4;
+    sprite.rect = {10, 20, 60, 60};   // top-left (10, 20) in the texture
+    img->SetSprite(sprite, "UI/panel");
+    img->type = ImageType::Sliced;
+    img->spriteBorder = {10, 20, 10, 20};   // left, bottom, right, top
+    h.Step();
+    auto quads = OfKind<render::TexturedQuad>(Frame());
+    ASSERT_EQ(quads.size(), 9u);
+    // First piece: bottom-left corner, from the bottom-left of the sprite rect.
+    EXPECT_EQ(quads[0].corners[0], glm::vec2(340, 860));
+    EXPECT_EQ(quads[0].corners[2], glm::vec2(350, 880));
+    EXPECT_EQ(quads[0].source, (render::Rect{10, 60, 10, 20}));
+    // Centre piece stretches; last piece is the top-right corner at the sprite's top-right.
+    EXPECT_EQ(quads[4].corners[0], glm::vec2(350, 880));
+    EXPECT_EQ(quads[4].corners[2], glm::vec2(730, 1040));
+    EXPECT_EQ(quads[4].source, (render::Rect{20, 40, 40, 20}));
+    EXPECT_EQ(quads[8].corners[2], glm::vec2(740, 1060));
+    EXPECT_EQ(quads[8].source, (render::Rect{60, 20, 10, 20}));
+    // A rect smaller than the borders shrinks the corners instead of overlapping them.
+    panel->rectTransform()->sizeDelta = {400, 20};
+    quads = OfKind<render::TexturedQuad>(Frame());
+    ASSERT_EQ(quads.size(), 9u - 3u) << "the middle row has no height left";
+    EXPECT_EQ(quads[0].corners[2].y - quads[0].corners[0].y, 10.0f);
+}
+
 TEST(UiRender, RichTextStaysRawInTheComponentAndTheDrawCommand) {
     HeadlessHarness h;
     SceneObject* canvas = MakeCanvas();

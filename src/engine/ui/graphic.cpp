@@ -90,6 +90,7 @@ void Image::VisitFields(FieldVisitor& v, Image& self) {
     v.field("fillAmount", self.fillAmount);
     v.field("fillClockwise", self.fillClockwise);
     v.field("preserveAspect", self.preserveAspect);
+    v.field("spriteBorder", self.spriteBorder);
 }
 
 // ---- RawImage ------------------------------------------------------------------------------

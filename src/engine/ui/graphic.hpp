@@ -73,6 +73,10 @@ public:
     float fillAmount = 1.0f;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    // Sliced images: the sprite's border in sprite pixels (left, bottom, right, top); the
+    // corners keep their size (one canvas unit per sprite pixel, shrunk when the rect is
+    // smaller) and the edges and centre stretch. Without a border a sliced image is simple.
+    glm::vec4 spriteBorder{0.0f};
 
     const std::string& spritePath() const { return spritePath_; }
     // By logical path (resolved through UiAssets; "" clears).

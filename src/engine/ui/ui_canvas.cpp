@@ -187,7 +187,32 @@ void DrawImage(const Image& img, const RectTransform& rt, const Visit& v, render
         out.Add(f, key, ToRenderRect(v.clip));
         return;
     }
-    // Sliced and tiled images draw stretched: sprites carry no borders yet.
+    const glm::vec4 b = img.spriteBorder;   // left, bottom, right, top
+    if (img.type == ImageType::Sliced && sprite && (b.x > 0 || b.y > 0 || b.z > 0 || b.w > 0)) {
+        float k = 1.0f;   // canvas units per sprite pixel, shrunk so opposite corners never overlap
+        if (b.x + b.z > r.width && b.x + b.z > 0) k = std::min(k, r.width / (b.x + b.z));
+        if (b.y + b.w > r.height && b.y + b.w > 0) k = std::min(k, r.height / (b.y + b.w));
+        const render::Rect& s = sprite->rect;
+        const float sx[4] = {s.x, s.x + b.x, s.x + s.w - b.z, s.x + s.w};
+        const float sy[4] = {s.y, s.y + b.w, s.y + s.h - b.y, s.y + s.h};   // texture rows, top first
+        const float dx[4] = {r.x, r.x + b.x * k, r.x + r.width - b.z * k, r.x + r.width};
+        const float dy[4] = {r.y, r.y + b.y * k, r.y + r.height - b.w * k, r.y + r.height};   // bottom first
+        for (int row = 0; row < 3; ++row)
+            for (int cx = 0; cx < 3; ++cx) {
+                Rect piece{dx[cx], dy[row], dx[cx + 1] - dx[cx], dy[row + 1] - dy[row]};
+                if (piece.width <= 0 || piece.height <= 0) continue;
+                render::TexturedQuad t;
+                t.texture = tex;
+                int srow = 2 - row;
+                t.source = render::Rect{sx[cx], sy[srow], sx[cx + 1] - sx[cx], sy[srow + 1] - sy[srow]};
+                if (t.source.w <= 0 || t.source.h <= 0) continue;
+                t.corners = QuadOfLocal(rt, piece);
+                t.color = col;
+                out.Add(t, key, ToRenderRect(v.clip));
+            }
+        return;
+    }
+    // Tiled images draw stretched.
     render::TexturedQuad t;
     t.texture = tex;
     t.source = src;
