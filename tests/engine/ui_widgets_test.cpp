@@ -274,6 +274,12 @@ TEST(UiDropdown, PressShowsTheOptionsAndPressingOneSelectsIt) {
     h.Step();
     EXPECT_EQ(h.ChildNames("Canvas/Difficulty/Template"), (std::vector<std::string>{"Item"}));
 
+    Tap(h, {540, 960});
+    ASSERT_TRUE(d->expanded());
+    Tap(h, {100, 1800});   // outside: closes without choosing
+    EXPECT_FALSE(d->expanded());
+    EXPECT_EQ(d->value(), 1);
+
     d->SetValue(9);   // clamped to the last option
     EXPECT_EQ(d->value(), 2);
     EXPECT_EQ(caption->text, "Hard");

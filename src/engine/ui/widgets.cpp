@@ -678,6 +678,25 @@ void Dropdown::Start() {
     RefreshShownValue();
 }
 
+void Dropdown::Update() {
+    if (!expanded_) return;
+    const InputSnapshot& in = Input::snapshot();
+    std::vector<glm::vec2> presses;
+    for (const Touch& t : in.touches)
+        if (t.phase == TouchPhase::Began) presses.push_back(t.position);
+    if (in.touches.empty() && in.mouseDown[0]) presses.push_back(in.mousePosition);
+    auto inside = [](RectTransform* rt, glm::vec2 p) {
+        if (!rt) return false;
+        glm::vec3 l = rt->InverseTransformPoint({p.x, p.y, 0.0f});
+        return rt->rect().Contains({l.x, l.y});
+    };
+    for (glm::vec2 p : presses)
+        if (!inside(templateRect.get(), p) && !inside(rectTransform(), p)) {
+            Hide();
+            return;
+        }
+}
+
 void Dropdown::SetValue(int v) { set(v, true); }
 void Dropdown::SetValueWithoutNotify(int v) { set(v, false); }
 

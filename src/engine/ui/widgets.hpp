@@ -269,7 +269,8 @@ void from_json(const nlohmann::json& j, DropdownOption& o);
 
 // A choice of options. Pressing it shows a list made from `templateRect` (a child kept
 // inactive, holding an item with a Toggle and a Text, named by `itemName`); pressing an item
-// selects it and hides the list. Without a template a press steps to the next option.
+// selects it and hides the list; a press outside the list and the dropdown hides it too.
+// Without a template a press steps to the next option.
 class Dropdown : public Selectable, public IPointerClickHandler {
 public:
     static constexpr const char* TypeName = "Dropdown";
@@ -297,6 +298,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void set(int v, bool notify);
