@@ -194,6 +194,7 @@ TEST(UiInputField, TypingFollowsContentTypeAndLimit) {
         {"e-mail", ContentType::EmailAddress, 0, "a b@c@d..e", "ab@cd.e"},
         {"alphanumeric", ContentType::Alphanumeric, 0, "ab c!1", "abc1"},
         {"control characters dropped", ContentType::Standard, 0, "a\tb\nc", "abc"},
+        {"broken UTF-8 becomes a replacement character", ContentType::Standard, 0, "a\xFF" "b\xC3", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
