@@ -94,14 +94,17 @@ public:
 
     void Invoke(Args... args) {
         OpArg eventArg = eventArgOf(args...);
+        // Copies: a listener may change the lists (or destroy the widget) while they run.
         auto callsCopy = calls;
+        auto targetsCopy = targets;
+        Handle<SceneObject> ownerCopy = owner;
+        auto copy = listeners_;
         for (size_t i = 0; i < callsCopy.size(); ++i) {
             if (!callsCopy[i].enabled) continue;
-            SceneObject* t = i < targets.size() ? targets[i].get() : nullptr;
-            if (!t) t = detail::ResolveCallTarget(callsCopy[i].target, owner.get());
+            SceneObject* t = i < targetsCopy.size() ? targetsCopy[i].get() : nullptr;
+            if (!t) t = detail::ResolveCallTarget(callsCopy[i].target, ownerCopy.get());
             detail::RunPersistentCall(callsCopy[i], t, eventArg);
         }
-        auto copy = listeners_;
         for (auto& l : copy)
             if (l.second) l.second(args...);
     }
