@@ -110,6 +110,41 @@ TEST(UiRecyclingList, JumpToRowTweensThereAndCallsBack) {
     EXPECT_EQ(s.list->EndDataIndex(), 99);
 }
 
+TEST(UiRecyclingList, HorizontalListRunsFromTheLeft) {
+    HeadlessHarness h;
+    SceneObject* tmpl = SceneObject::CreateTemplate("Card", true);
+    tmpl->AddComponent<RecyclingCell>()->cellIdentifier = "card";
+    SceneObject::CreateUI("Label", tmpl)->AddComponent<Text>();
+    SceneObject* canvas = MakeCanvas();
+    SceneObject* view = MakeUi("Strip", canvas, {0, 0}, {600, 200});   // x 240..840
+    SceneObject* content = SceneObject::CreateUI("Content", view);
+    auto* sr = view->AddComponent<ScrollRect>();
+    sr->content = content->rectTransform();
+    sr->vertical = false;
+    auto* list = view->AddComponent<RecyclingList>();
+    list->spacing = 10;
+    auto* rows = canvas->AddComponent<Rows>();
+    rows->count = 20;
+    rows->size = [](int) { return 140.0f; };
+    rows->cellTemplate = tmpl;
+    list->SetDataSource(rows);
+    list->ReloadData();
+    h.Step();
+    EXPECT_FALSE(list->vertical());
+    EXPECT_EQ(list->StartDataIndex(), 0);
+    EXPECT_EQ(list->EndDataIndex(), 3);   // columns start at 0, 150, 300, 450
+    EXPECT_FLOAT_EQ(list->ScrollSize(), 20 * 140 + 19 * 10 - 600);
+    list->JumpToDataIndex(10, 0, 0, false);
+    EXPECT_FLOAT_EQ(list->ScrollPosition(), 1500);
+    for (RecyclingCell* c : list->ActiveCells()) {
+        SCOPED_TRACE(c->dataIndex);
+        Rect r = c->rectTransform()->worldRect();
+        EXPECT_NEAR(r.x, 240 + c->dataIndex * 150.0f - 1500, 1e-2);
+        EXPECT_NEAR(r.height, 200, 1e-3);
+    }
+    EXPECT_NEAR(sr->horizontalNormalizedPosition(), 1500.0f / list->ScrollSize(), 1e-5);
+}
+
 TEST(UiRecyclingList, ReloadWithOtherRowsAndSizes) {
     ListScene s;
     s.list->SetScrollPosition(3000);
