@@ -5,6 +5,7 @@
 #include "engine/gfx/world_render.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
+#include "engine/ui/ui.hpp"
 
 #include "engine/core/frame_hooks.hpp"
 #include "engine/core/resources.hpp"
@@ -33,6 +34,7 @@ void RegisterEngineComponents() {
     RegisterAnimationComponents();
     RegisterPhysicsComponents();
     RegisterGfxComponents();
+    RegisterUiComponents();
 }
 
 Engine::Engine() {
