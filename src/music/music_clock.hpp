@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "music/bpm_tick.hpp"
 #include "music/level_data.hpp"
@@ -114,6 +115,8 @@ public:
     void SetBoxSpeed(float speed) { boxSpeed_ = speed; }
 
     const MusicClockConfig& Config() const { return config_; }
+    // New timing values (the round's component reads them from the game constants).
+    void SetConfig(MusicClockConfig config) { config_ = std::move(config); }
     // d of the beat step: MUSIC_DELAY_TIME + NOTE_DELAY_TIME.
     float BeatDelay() const { return config_.musicDelayTime + config_.noteDelayTime; }
 

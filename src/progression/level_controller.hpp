@@ -35,11 +35,14 @@ public:
     int weekScore = 0;
     int lastScoredWeek = -1;
     bool isSelectPlayer1 = true;
+    bool isSwapCharacter = false;   // the player plays the opponent's side this round
+    bool needUpdateListSong = false;
 
     // The custom song: set exactly while a custom song is prepared or played.
     std::shared_ptr<const AnalysisResult> customSongData;
     AudioClipPtr customAudioClip;
     std::optional<Song> customSong;   // the round's own record while a custom song is held
+    bool IsCustomSong() const { return customSongData != nullptr; }
 
     // The process-wide play context, or nullptr before one was created.
     static LevelController* ins() { return instance().get(); }
@@ -63,7 +66,6 @@ public:
     void AddScore(int score);
     // Drops the custom song: analysis, clip and record.
     void ResetCustomSong();
-    bool IsCustomSong() const { return customSongData != nullptr; }
 
     // The play scene of the current mode.
     static std::string GetSceneGameName();

@@ -3,6 +3,7 @@
 #include "gameplay/box_base.hpp"
 #include "music/sound_registration.hpp"
 #include "platform/file_picker.hpp"
+#include "music/music_components.hpp"
 
 namespace nf::game {
 
@@ -10,6 +11,7 @@ void RegisterAll() {
     // Each game module adds its own registration call here.
     RegisterGameplayBoxComponents();
     RegisterSoundAndStageComponents();
+    RegisterMusicComponents();
 }
 
 int HandleOption(const std::vector<std::string>& args, size_t at) {

@@ -1,0 +1,55 @@
+#include "music/chart_event_components.hpp"
+
+#include "engine/anim/named_ops.hpp"
+#include "music/music_controller.hpp"
+#include "music/round_link.hpp"
+
+namespace nf {
+
+std::function<void()> NamedHook(Handle<Component> target, std::string operation, OpArg arg) {
+    return [target, operation = std::move(operation), arg = std::move(arg)] {
+        if (Component* c = target.get()) NamedOperations<Component>::Invoke(*c, operation, arg);
+    };
+}
+
+// ---- EventHandler ----
+
+Handle<EventHandler>& EventHandler::slot() {
+    static Handle<EventHandler> h;
+    return h;
+}
+
+void EventHandler::Awake() {
+    slot() = this;
+    // Chart actions go to whatever round is current when they are performed.
+    dispatcher_.roundHandler = [](music::NoteEventItem& listener) {
+        if (auto* round = CurrentRound::GetAs<IChartEventRound>()) round->HandleEvent(listener);
+    };
+}
+
+// ---- DataEventHandler ----
+
+Handle<DataEventHandler>& DataEventHandler::slot() {
+    static Handle<DataEventHandler> h;
+    return h;
+}
+
+void DataEventHandler::Awake() { slot() = this; }
+
+void DataEventHandler::PrepareListNoteEvents() {
+    std::optional<std::string> v1, v2;
+    if (auto a = asset.shared()) v1 = a->text;
+    if (auto a = eventJsonV2.shared()) v2 = a->text;
+    track_.PrepareListNoteEvents(v1, v2);
+}
+
+void DataEventHandler::Update() {
+    IMusicRound* round = CurrentRound::Get();
+    EventHandler* dispatcher = EventHandler::ins();
+    if (!round || !dispatcher) return;
+    MusicController* mc = round->GetMusicController();
+    if (!mc) return;
+    track_.FireDueEvents(mc->GetCurrentTimePlay(), &dispatcher->dispatcher());
+}
+
+}  // namespace nf
