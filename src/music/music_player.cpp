@@ -134,7 +134,8 @@ Coroutine MusicPlayer::LoadClipRoutine(Handle<AudioSource> source, std::string f
         co_return;
     }
     // A named wait: GCC 12 destroys a temporary with captures in a co_yield operand twice.
-    WaitUntil downloaded{[r] { return r.isDone(); }};
+    std::function<bool()> isDownloaded = [r] { return r.isDone(); };
+    WaitUntil downloaded{isDownloaded};
     co_yield downloaded;
     if (serial != loadSerial_) co_return;  // a later load took over
     if (!r.isResponse() || r.status() < 200 || r.status() >= 300) {
