@@ -15,10 +15,13 @@ public:
 
     static bool isShown() { return shown_; }
     static const std::string& text() { return text_; }
-    static void ResetForTests() { shown_ = false; text_.clear(); }
+    // The fade time of the last StartLoading / EndLoading.
+    static float lastFadeSeconds() { return fade_; }
+    static void ResetForTests() { shown_ = false; text_.clear(); fade_ = 0.0f; }
 
 private:
     static inline bool shown_ = false;
+    static inline float fade_ = 0.0f;
     static inline std::string text_;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/game_app.hpp"
 
+#include "foundation/foundation_registration.hpp"
 #include "gameplay/box_base.hpp"
 #include "music/sound_registration.hpp"
 #include "platform/file_picker.hpp"
@@ -9,6 +10,7 @@ namespace nf::game {
 
 void RegisterAll() {
     // Each game module adds its own registration call here.
+    RegisterFoundationComponents();
     RegisterGameplayBoxComponents();
     RegisterSoundAndStageComponents();
     RegisterMusicComponents();
