@@ -25,7 +25,7 @@ void PlayerHealth2::UpdateTriggers() {
         }
     }
     labelText = std::to_string(currentHealth - 1);
-    if (auto* label = FindInterface<ITextLabel>(txtCurrentHealth.get())) label->SetText(labelText);
+    TextView::On(txtCurrentHealth).SetText(labelText);
 }
 
 bool PlayerHealth2::RoundIsPlaying() const {
@@ -65,7 +65,7 @@ void PlayerHealth2::RecoverFull() {
 namespace {
 void SetOrder(const std::vector<Handle<SceneObject>>& layer, int order) {
     for (const auto& h : layer)
-        if (auto* r = FindInterface<ISortingOrder>(h.get())) r->SetSortingOrder(order);
+        SortingOrderView::On(h).SetSortingOrder(order);
 }
 }  // namespace
 

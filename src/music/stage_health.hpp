@@ -10,32 +10,10 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "music/ui_views.hpp"
 #include "shell/do_trigger.hpp"
 
 namespace nf {
-
-// The first component of an object that offers the interface I, or nullptr.
-template <class I>
-I* FindInterface(SceneObject* obj) {
-    if (!obj) return nullptr;
-    for (Component* c : obj->GetComponents<Component>())
-        if (auto* i = dynamic_cast<I*>(c)) return i;
-    return nullptr;
-}
-
-// What a label component offers for the health counter's text.
-class ITextLabel {
-public:
-    virtual ~ITextLabel() = default;
-    virtual void SetText(const std::string& text) = 0;
-};
-
-// What a sprite renderer offers for the tap area's layers.
-class ISortingOrder {
-public:
-    virtual ~ISortingOrder() = default;
-    virtual void SetSortingOrder(int order) = 0;
-};
 
 // A health band, inclusive at both ends, and the trigger it fires.
 struct PlayerHealthChange {
@@ -49,7 +27,7 @@ public:
     int maxHealth = 20;
     int currentHealth = 20;
     std::vector<PlayerHealthChange> listHealthChangeTrigger;
-    Handle<SceneObject> txtCurrentHealth;   // an object with an ITextLabel, optional
+    Handle<SceneObject> txtCurrentHealth;   // an object with a text (ui_views.hpp), optional
     std::string labelText;                // what the label shows (one less than the counter)
 
     static void VisitFields(FieldVisitor& v, PlayerHealth2& s) {
@@ -83,7 +61,7 @@ private:
 
 class TapAreaController : public MonoBehaviour {
 public:
-    // The sprites of the two layers (objects with an ISortingOrder component).
+    // The sprites of the two layers (objects with a sprite renderer or world text, ui_views.hpp).
     std::vector<Handle<SceneObject>> sNotesLayer1;
     std::vector<Handle<SceneObject>> sNotesLayer2;
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/harness.hpp"
+#include "engine/gfx/sprite_renderer.hpp"
+#include "engine/ui/ui.hpp"
 #include "gameplay/game_controller.hpp"
 #include "music/sound_registration.hpp"
 #include "music/stage_health.hpp"
@@ -180,6 +182,34 @@ TEST(TapArea, LayersGetTheirSortingOrders) {
     for (auto& s : two) EXPECT_EQ(s->order, 98);
     area->ChangeLayer1(106);
     for (auto& s : two) EXPECT_EQ(s->order, 98);
+}
+
+TEST_F(StageHealthTest, CounterTextGoesToTheEngineTexts) {
+    SceneObject* ui = SceneObject::CreateUI("UiLabel");
+    auto* uiText = ui->AddComponent<Text>();
+    SceneObject* world = SceneObject::Create("WorldLabel");
+    auto* worldText = world->AddComponent<WorldText>();
+    for (SceneObject* target : {ui, world}) {
+        health_->txtCurrentHealth = target;
+        health_->Change(-2);
+    }
+    EXPECT_EQ(uiText->text, "17");     // 20 - 2 - 1
+    EXPECT_EQ(worldText->text, "15");  // 20 - 4 - 1
+}
+
+TEST(TapArea, LayersReachSpriteRenderersAndWorldTexts) {
+    HeadlessHarness h;
+    auto* area = SceneObject::Create("TapArea")->AddComponent<TapAreaController>();
+    Handle<SpriteRenderer> sprite = SceneObject::Create("Note")->AddComponent<SpriteRenderer>();
+    Handle<WorldText> text = SceneObject::Create("Label")->AddComponent<WorldText>();
+    area->sNotesLayer1 = {sprite->gameObject(), text->gameObject()};
+    area->sNotesLayer2 = {sprite->gameObject()};
+    area->ChangeLayer1(7);
+    EXPECT_EQ(sprite->sortingOrder, 7);
+    EXPECT_EQ(text->sortingOrder, 7);
+    area->ChangeLayer2(3);
+    EXPECT_EQ(sprite->sortingOrder, 3);
+    EXPECT_EQ(text->sortingOrder, 7);
 }
 
 TEST(TapArea, GroupButtonsStartHidden) {
