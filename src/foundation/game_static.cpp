@@ -387,7 +387,10 @@ Handle<GameStatic>& GameStatic::slot() {
 
 GameStatic* GameStatic::ins() { return slot().get(); }
 
-void GameStatic::Awake() { slot() = this; }
+void GameStatic::Awake() {
+    slot() = this;
+    preparing_ = 0;  // a copy runs no preparation of its own
+}
 
 void GameStatic::OnDisable() {
     if (preparing_ > 0) AlphaLoading::EndLoading(kLoadingFadeSeconds);
