@@ -7,10 +7,17 @@
 
 #include "engine/core/harness.hpp"
 #include "engine/core/log.hpp"
+#include "engine/gfx/world_render.hpp"
+#include "engine/sdl/sdl_app.hpp"
+#include "engine/sdl/sdl_codec_install.hpp"
 #include "engine/store/files.hpp"
+#include "platform/file_picker.hpp"
 #include "shell/game_app.hpp"
 
 namespace {
+
+// The scene the windowed game opens when none is named.
+constexpr const char* kDefaultScene = "Showcase";
 
 void printHelp() {
     std::printf(
@@ -19,15 +26,22 @@ void printHelp() {
         "Usage: notefall [options]\n"
         "  --help              show this help and exit\n"
         "  --version           show the version and exit\n"
-        "  --headless          run without a window: build a scene, step it, print its log\n"
-        "    --frames N        frames to step (default 600)\n"
-        "    --scene NAME      scene to build from content/Scenes/NAME.json (required)\n"
-        "    --dt S            seconds per frame (default 1/60)\n"
-        "    --seed N          seed of the random source (default 1)\n"
-        "    --content DIR     content folder (default: the built-in one)\n"
-        "    --data DIR        persistent data folder\n"
+        "  --scene NAME        scene to build from content/Scenes/NAME.json (default %s)\n"
+        "  --frames N          frames to run, then exit (windowed default: until closed;\n"
+        "                      headless default 600)\n"
+        "  --dt S              seconds per frame (windowed default: the real frame time;\n"
+        "                      headless default 1/60)\n"
+        "  --screenshot FILE   windowed: write a PNG of the last frame (needs --frames N)\n"
+        "  --software          windowed: SDL's software renderer (Xvfb, no GPU)\n"
+        "  --fullscreen        windowed: start fullscreen (F11 toggles)\n"
+        "  --no-audio          windowed: do not open an audio device\n"
+        "  --headless          run without a window: build the --scene (required), step it,\n"
+        "                      print its log\n"
+        "  --seed N            seed of the random source (default 1)\n"
+        "  --content DIR       content folder (default: the built-in one)\n"
+        "  --data DIR          persistent data folder\n"
         "%s",
-        NF_VERSION, nf::game::OptionsHelp().c_str());
+        NF_VERSION, kDefaultScene, nf::game::OptionsHelp().c_str());
 }
 
 bool parseInt(const char* s, long long& out) {
@@ -43,22 +57,63 @@ bool parseFloat(const char* s, float& out) {
 }
 
 int runHeadless(long long frames, const std::string& scene, float dt, unsigned long long seed) {
-    nf::HeadlessHarness h(seed);
+    // The game area of the window, so headless and windowed runs see the same screen.
+    nf::HeadlessHarness h(seed, 540, 960);
     if (!h.LoadScene(scene)) return 1;
     h.Step(static_cast<int>(frames), dt);
     h.engine().Quit();
     return 0;
 }
 
+struct WindowedRun {
+    std::string scene;
+    long long frames = 0;
+    float dt = 0.0f;
+    unsigned long long seed = 1;
+    std::string screenshot;
+    bool software = false;
+    bool fullscreen = false;
+    bool audio = true;
+};
+
+int runWindowed(const WindowedRun& run) {
+    nf::SdlAppOptions o;
+    o.seed = run.seed;
+    o.audio = run.audio;
+    o.window.softwareRenderer = run.software;
+    o.window.fullscreen = run.fullscreen;
+    if (!run.screenshot.empty() || run.dt > 0.0f) {
+        // A reproducible run: every frame steps the same dt, as fast as the machine goes.
+        o.window.vsync = false;
+        o.window.targetFrameRate = 0;
+    }
+    std::string error;
+    auto app = nf::SdlApp::Create(o, &error);
+    if (!app) {
+        std::fprintf(stderr, "notefall: %s\n", error.c_str());
+        return 3;
+    }
+    app->onDroppedFile = [](const std::string& path) { nf::platform::FilePicker::Main().SetPendingPath(path); };
+    if (!app->LoadScene(run.scene)) return 1;
+    nf::SdlApp::RunOptions r;
+    r.frames = static_cast<int>(run.frames);
+    r.fixedDt = run.dt;
+    r.screenshot = run.screenshot;
+    return app->Run(r);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     nf::game::RegisterAll();
+    nf::RegisterGfxComponents();
+    nf::InstallSdlImageCodec();
     const std::vector<std::string> args(argv, argv + argc);
-    bool headless = false;
+    bool headless = false, framesGiven = false, dtGiven = false;
     long long frames = 600, seed = 1;
     float dt = 1.0f / 60.0f;
     std::string scene;
+    WindowedRun windowed;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         auto value = [&](const char* opt) -> const char* {
@@ -78,7 +133,16 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(a, "--headless") == 0) {
             headless = true;
+        } else if (std::strcmp(a, "--software") == 0) {
+            windowed.software = true;
+        } else if (std::strcmp(a, "--fullscreen") == 0) {
+            windowed.fullscreen = true;
+        } else if (std::strcmp(a, "--no-audio") == 0) {
+            windowed.audio = false;
+        } else if (std::strcmp(a, "--screenshot") == 0) {
+            windowed.screenshot = value(a);
         } else if (std::strcmp(a, "--frames") == 0) {
+            framesGiven = true;
             if (!parseInt(value(a), frames) || frames < 0 || frames > 100000000) {
                 nf::Debug::LogError("notefall: --frames needs a whole number from 0");
                 return 2;
@@ -89,6 +153,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (std::strcmp(a, "--dt") == 0) {
+            dtGiven = true;
             if (!parseFloat(value(a), dt) || !(dt >= 0.0f) || dt > 10.0f) {
                 nf::Debug::LogError("notefall: --dt needs seconds from 0 to 10");
                 return 2;
@@ -114,6 +179,13 @@ int main(int argc, char** argv) {
         }
         return runHeadless(frames, scene, dt, static_cast<unsigned long long>(seed));
     }
-    nf::Debug::LogError("notefall: the windowed game is not built yet (try --headless or --help)");
-    return 2;
+    if (!windowed.screenshot.empty() && (!framesGiven || frames <= 0)) {
+        nf::Debug::LogError("notefall: --screenshot needs --frames N (the frame to capture)");
+        return 2;
+    }
+    windowed.scene = scene.empty() ? kDefaultScene : scene;
+    windowed.frames = framesGiven ? frames : 0;
+    windowed.dt = dtGiven ? dt : (windowed.screenshot.empty() ? 0.0f : 1.0f / 60.0f);
+    windowed.seed = static_cast<unsigned long long>(seed);
+    return runWindowed(windowed);
 }

@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "engine/core/log.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/widgets.hpp"
 
 namespace nf {
 
@@ -44,6 +47,37 @@ std::string CommonExtensions::ToDateTimeText(const std::tm& t) {
     std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d", t.tm_mon + 1, t.tm_mday, t.tm_year + 1900, t.tm_hour,
                   t.tm_min);
     return buf;
+}
+
+void CommonExtensions::SetParentUnitScale(Transform* child, Transform* parent) {
+    if (!child) return;
+    child->SetParent(parent, true);
+    child->SetLocalScale(glm::vec3(1.0f));
+}
+
+void CommonExtensions::DestroyChildren(SceneObject* obj) {
+    if (!obj) return;
+    // A destroyed child leaves the child list at once: take the list first.
+    std::vector<Handle<SceneObject>> children;
+    for (int i = 0; i < obj->childCount(); ++i) children.emplace_back(obj->GetChild(i));
+    for (const auto& h : children)
+        if (h) Destroy(h);
+}
+
+void CommonExtensions::ClearClickListeners(Button* button) {
+    if (!button) return;
+    for (int i = 0; i < button->onClick.persistentCount(); ++i) button->onClick.SetPersistentListenerState(i, false);
+    button->onClick.RemoveAllListeners();
+}
+
+void UiExtensions::FitHeightToSpriteAspect(Image* image) {
+    if (!image) return;
+    std::optional<render::Sprite> sprite = image->sprite();
+    RectTransform* rt = image->rectTransform();
+    if (!sprite || !rt) return;
+    const float width = rt->rect().width;
+    if (auto height = FitHeightToSpriteAspect(width, sprite->rect.w, sprite->rect.h))
+        rt->SetSizeWithCurrentAnchors(1, *height);
 }
 
 std::optional<float> UiExtensions::FitHeightToSpriteAspect(float imageWidth, float spriteWidth, float spriteHeight) {

@@ -10,10 +10,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/object.hpp"
 #include "foundation/json_text.hpp"
 #include "foundation/random_source.hpp"
 
 namespace nf {
+
+class Transform;
+class Button;
+class Image;
 
 enum class CompareMode { EQUALS = 0, LESS_THAN = 1, MORE_THAN = 2 };
 
@@ -46,6 +51,25 @@ public:
     // "<", ">" or "="; wrapped as "<color=" + colour + ">" + sign + "</color>" when a colour is given.
     static std::string FormatCompareOperator(CompareMode mode, std::string_view colour);
 
+    // --- scene helpers (null arguments are ignored) ---------------------------------------
+    // Re-parents child under parent keeping its world position, then sets its local scale to 1.
+    static void SetParentUnitScale(Transform* child, Transform* parent);
+    // Destroys every direct child of obj (the children present when the call starts).
+    static void DestroyChildren(SceneObject* obj);
+    // Destroys the object of every T found on obj and its descendants that are active in
+    // the scene; obj itself goes too when it carries a T.
+    template <class T>
+    static void DestroyChildren(SceneObject* obj) {
+        if (!obj) return;
+        std::vector<Handle<SceneObject>> owners;
+        for (T* c : obj->GetComponentsInChildren<T>(false)) owners.emplace_back(c->gameObject());
+        for (const auto& h : owners)
+            if (h) Destroy(h);
+    }
+    // Switches every scene-bound click call off (they stay, silenced), then removes every
+    // listener added at run time.
+    static void ClearClickListeners(Button* button);
+
     // "MM/dd/yyyy HH:mm".
     static std::string ToDateTimeText(const std::tm& dateTime);
 
@@ -65,6 +89,9 @@ public:
     // The height an image of the given width gets to match its sprite's aspect
     // (width * spriteHeight / spriteWidth); none when the sprite has no usable size.
     static std::optional<float> FitHeightToSpriteAspect(float imageWidth, float spriteWidth, float spriteHeight);
+    // Keeps the image's rect width and sets its height to match the sprite's aspect; an
+    // image without a sprite (or with a sprite of no size) is left as it is.
+    static void FitHeightToSpriteAspect(Image* image);
 };
 
 class ListRandomizer {

@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/store/files.hpp"
+#include "engine/web/web_routines.hpp"
+#include "gameplay/game_controller.hpp"
+#include "platform/links.hpp"
+#include "platform/services.hpp"
+#include "shell/alpha_loading.hpp"
+#include "shell/toast_manager.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/game_constants.hpp"
 #include "foundation/game_data_file.hpp"
@@ -357,6 +364,115 @@ bool GameStatic::hasSongData(std::string_view songId) {
         if (Lower(id) == lower) return true;
     if (!files::IsSafeFileId(songId)) return false;
     return ImageDownloader::isFileExist("/" + std::string(songId) + ".json");
+}
+
+// ---- the scene component ----
+
+void GameStatic::VisitFields(FieldVisitor& v, GameStatic& self) {
+    v.field("currentScreen", self.currentScreen);
+    v.field("listSongController", self.listSongController);
+    v.field("boxScoreArea", self.boxScoreArea);
+    v.field("gameController", self.gameController);
+    v.field("isShowCustomAds", self.isShowCustomAds);
+    v.field("numberRevival", self.numberRevival);
+    v.field("songData", self.songData);
+    v.field("ratePopup", self.ratePopup);
+    v.field("toastPool", self.toastPool);
+}
+
+Handle<GameStatic>& GameStatic::slot() {
+    static Handle<GameStatic> h;
+    return h;
+}
+
+GameStatic* GameStatic::ins() { return slot().get(); }
+
+void GameStatic::Awake() {
+    slot() = this;
+    preparing_ = 0;  // a copy runs no preparation of its own
+}
+
+void GameStatic::OnDisable() {
+    if (preparing_ > 0) AlphaLoading::EndLoading(kLoadingFadeSeconds);
+    preparing_ = 0;
+}
+
+void GameStatic::OnRoundReset() {
+    if (GameStatic* g = ins()) g->numberRevival = 0;
+}
+
+RoutineHandle GameStatic::PlaySong(const Song& song, std::function<void()> ready) {
+    return StartCoroutine(Prepare(song, std::move(ready)));
+}
+
+Coroutine GameStatic::Prepare(Song song, std::function<void()> ready) {
+    bool dataReady = !song.hasSongData || hasSongData(song.id);
+    bool audioReady = song.IsOnline || HasSongAudioFile(song);
+    Debug::Log(std::string("isSongDataReady :: ") + (dataReady ? "True" : "False") +
+               " -- isSongAudioReady :: " + (audioReady ? "True" : "False"));
+    AlphaLoading::StartLoading(kLoadingFadeSeconds);
+    ++preparing_;
+
+    // Gives up: the overlay closes and the player is told; `ready` is not called.
+    auto fail = [this](const std::string& why) {
+        --preparing_;
+        Debug::LogError("PlaySong :: " + why);
+        AlphaLoading::EndLoading(kLoadingFadeSeconds);
+        ToastManager::showToast(kSongNotReadyToast);
+    };
+
+    if (!audioReady) {
+        const std::string fileId = song.GetChartFileId();
+        if (!files::IsSafeFileId(fileId)) {
+            fail("bad audio file id \"" + fileId + "\" of song " + song.id);
+            co_return;
+        }
+        web::WebRequest request =
+            web::Get("jar:file://" + web::EscapeData(files::ContentPath().generic_string()) + "!/assets/MusicData/" +
+                     fileId + ".mp3");
+        co_yield web::Wait(request);
+        if (!web::Succeeded(request)) {
+            Debug::Log("www :: error :: " + web::FailureText(request));
+            fail("no audio for song " + song.id);
+            co_return;
+        }
+        audioReady = true;
+    }
+
+    float waited = 0.0f;
+    for (;;) {
+        // Song data may arrive from elsewhere (the backend's song list) while we wait.
+        if (!dataReady) dataReady = hasSongData(song.id);
+        if (dataReady && audioReady) break;
+        if (waited >= songDataWaitSeconds) {
+            fail("no song data for " + song.id + " after " + std::to_string(int(waited)) + " s");
+            co_return;
+        }
+        co_yield WaitForSeconds{kReadyPollSeconds};
+        waited += kReadyPollSeconds;
+    }
+    --preparing_;
+    AlphaLoading::EndLoading(kLoadingFadeSeconds);
+    if (ready) ready();
+}
+
+bool GameStatic::openStore() { return platform::Services::Links().Open(GameConstants::STORE_PAGE_URL); }
+
+GameStatic::GameServiceSignIn& GameStatic::signIn() {
+    static GameServiceSignIn fn;
+    return fn;
+}
+
+void GameStatic::SetGameServiceSignIn(GameServiceSignIn fn) { signIn() = std::move(fn); }
+
+void GameStatic::ConnectToGooglePlayService() {
+    if (IsConnectedGooglePlayService) return;
+    auto done = [](bool ok) {
+        Debug::Log(std::string("Connected to google play service :: ") + (ok ? "True" : "False"));
+        IsConnectedGooglePlayService = ok;
+    };
+    if (GameServiceSignIn& fn = signIn()) fn(done);
+    else done(false);  // this build has no game service
 }
 
 }  // namespace nf

@@ -6,20 +6,78 @@
 //
 // Lists of ids are one text joined by "," without blanks; an empty text is an empty list.
 // Per-song values are kept under a song key: the song id, or a mode key built below.
+//
+// It is also the scene component every scene carries: the most recently created one is
+// GameStatic::ins(). Its fields are set in the scene; code writes only numberRevival (the
+// round controller calls OnRoundReset when a round resets). PlaySong runs the song's
+// preparation as a routine of the component.
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/asset_ref.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/resources.hpp"
 #include "foundation/json_text.hpp"
 #include "foundation/random_source.hpp"
 #include "music/song.hpp"
 
 namespace nf {
 
-class GameStatic {
+class GameController;
+
+enum class GameScreen { MAIN_MENU_SCREEN = 0, GAME_SCREEN = 1 };
+
+class GameStatic : public MonoBehaviour {
 public:
+    static constexpr const char* TypeName = "GameStatic";
+
+    // --- scene fields -------------------------------------------------------------------
+    GameScreen currentScreen = GameScreen::MAIN_MENU_SCREEN;
+    Handle<SceneObject> listSongController;  // the scene's free-play song list
+    Handle<Transform> boxScoreArea;
+    Handle<GameController> gameController;   // the round controller of the play scene
+    bool isShowCustomAds = false;
+    int numberRevival = 0;
+    AssetRef<TextAsset> songData;            // the song catalogue (logical content path)
+    Handle<SceneObject> ratePopup;
+    Handle<SceneObject> toastPool;
+
+    static void VisitFields(FieldVisitor& v, GameStatic& self);
+
+    // The most recently created instance, or nullptr.
+    static GameStatic* ins();
+    // A round reset: the revival count of the current instance starts again at 0.
+    static void OnRoundReset();
+
+    // --- song preparation ---------------------------------------------------------------
+    // Shows the loading overlay, makes sure the song's data and audio are at hand (audio
+    // missing from the data folder is read from the packaged content), then hides the
+    // overlay and calls `ready`. When the data do not turn up within songDataWaitSeconds,
+    // or the packaged audio cannot be read, the overlay closes, the player gets a toast and
+    // `ready` is not called. Null handle when the object is inactive.
+    RoutineHandle PlaySong(const Song& song, std::function<void()> ready);
+    static inline float songDataWaitSeconds = 15.0f;
+    static constexpr float kLoadingFadeSeconds = 0.5f;
+    static constexpr float kReadyPollSeconds = 0.5f;
+    static constexpr const char* kSongNotReadyToast = "This song is not available right now. Please try again later.";
+
+    // --- links and the game service ---------------------------------------------------
+    // Opens the store page (GameConstants::STORE_PAGE_URL); false when it could not.
+    static bool openStore();
+    // Signs the player in to the platform's game service unless already connected; the
+    // outcome is logged ("Connected to google play service :: True/False") and kept in
+    // IsConnectedGooglePlayService.
+    static void ConnectToGooglePlayService();
+    static inline bool IsConnectedGooglePlayService = false;
+    // How to ask the platform's game service to sign the local player in: call `done` with
+    // the outcome (now or later, on the main thread). None (the default here): there is no
+    // game service and the sign-in fails at once.
+    using GameServiceSignIn = std::function<void(std::function<void(bool)> done)>;
+    static void SetGameServiceSignIn(GameServiceSignIn signIn);
+
     // --- settings and counters ---------------------------------------------------------
     static bool isMusicEnale();
     static void saveMusicSetting(bool on);
@@ -142,6 +200,17 @@ public:
 
     // The scene's free-play list sets this to its reload; unlockRandomSong calls it.
     static inline std::function<void()> listSongReload;
+
+protected:
+    void Awake() override;
+    // A preparation stopped on the way (object switched off or gone) closes its overlay.
+    void OnDisable() override;
+
+private:
+    int preparing_ = 0;
+    static Handle<GameStatic>& slot();
+    static GameServiceSignIn& signIn();
+    Coroutine Prepare(Song song, std::function<void()> ready);
 };
 
 }  // namespace nf

@@ -21,6 +21,8 @@ Handle<EventHandler>& EventHandler::slot() {
 
 void EventHandler::Awake() {
     slot() = this;
+    RebuildSceneListeners(sceneNoteEvents, Handle<SceneObject>(gameObject()), dispatcher_.noteEvents, builtNoteEvents_);
+    RebuildSceneListeners(sceneEvents, Handle<SceneObject>(gameObject()), dispatcher_.events, builtEvents_);
     // Chart actions go to whatever round is current when they are performed.
     dispatcher_.roundHandler = [](music::NoteEventItem& listener) {
         if (auto* round = CurrentRound::GetAs<IChartEventRound>()) round->HandleEvent(listener);
@@ -34,7 +36,10 @@ Handle<DataEventHandler>& DataEventHandler::slot() {
     return h;
 }
 
-void DataEventHandler::Awake() { slot() = this; }
+void DataEventHandler::Awake() {
+    slot() = this;
+    RebuildSceneListeners(sceneListNoteEvents, Handle<SceneObject>(gameObject()), track_.listNoteEvents, built_);
+}
 
 void DataEventHandler::PrepareListNoteEvents() {
     std::optional<std::string> v1, v2;

@@ -6,6 +6,11 @@
 // the current round's IChartEventRound::HandleEvent (dropped when there is no round).
 // Delayed reactions count game time and are dropped when the object goes inactive.
 //
+// Both take their listeners from the scene file (chart_event_records.hpp): EventHandler's
+// "noteEvents" (searched) and "events" (kept), DataEventHandler's "listNoteEvents" (handed to
+// the dispatcher by the round's loading). They are built when the component wakes; listeners
+// added by code come after them.
+//
 // DataEventHandler: the round's chart event track (music::ChartEventTrack inside). Reads its
 // event texts ("asset": version 1, "eventJsonV2": version 2, logical content paths) when it
 // starts, and each frame while a round and a dispatcher exist fires the events the music
@@ -20,6 +25,7 @@
 #include "engine/core/asset_ref.hpp"
 #include "engine/core/resources.hpp"
 #include "music/chart_event.hpp"
+#include "music/chart_event_records.hpp"
 #include "music/chart_event_track.hpp"
 
 namespace nf {
@@ -58,6 +64,15 @@ public:
     }
     void SampleEvent() { dispatcher_.SampleEvent(); }
 
+    // The listeners the scene declares.
+    std::vector<ChartListenerRecord> sceneNoteEvents;
+    std::vector<ChartListenerRecord> sceneEvents;
+
+    static void VisitFields(FieldVisitor& v, EventHandler& self) {
+        v.field("noteEvents", self.sceneNoteEvents);
+        v.field("events", self.sceneEvents);
+    }
+
 protected:
     void Awake() override;
     void OnDisable() override { dispatcher_.CancelDelayed(); }
@@ -66,12 +81,16 @@ protected:
 private:
     static Handle<EventHandler>& slot();
     music::EventHandler dispatcher_;
+    std::vector<std::shared_ptr<music::NoteEventItem>> builtNoteEvents_;
+    std::vector<std::shared_ptr<music::EventItem>> builtEvents_;
 };
 
 class DataEventHandler : public MonoBehaviour {
 public:
     AssetRef<TextAsset> asset;        // version 1 event text
     AssetRef<TextAsset> eventJsonV2;  // version 2 event text
+    std::vector<ChartListenerRecord> sceneListNoteEvents;  // the listeners the scene declares
+    Handle<EventHandler> eventHandler;                     // the scene's dispatcher (for the scene's reference)
 
     static DataEventHandler* ins() { return slot().get(); }
 
@@ -85,6 +104,8 @@ public:
         v.field("asset", self.asset);
         v.field("eventJsonV2", self.eventJsonV2);
         v.field("isConvertEventV1ToV2", self.track_.isConvertEventV1ToV2);
+        v.field("listNoteEvents", self.sceneListNoteEvents);
+        v.field("eventHandler", self.eventHandler);
         v.field("isShakePostion", self.track_.isShakePostion);
         v.field("isShakeRotation", self.track_.isShakeRotation);
         v.field("isShakeScale", self.track_.isShakeScale);
@@ -101,6 +122,7 @@ protected:
 private:
     static Handle<DataEventHandler>& slot();
     music::ChartEventTrack track_;
+    std::vector<std::shared_ptr<music::NoteEventItem>> built_;
 };
 
 }  // namespace nf

@@ -16,12 +16,6 @@ namespace nf {
 
 namespace {
 
-template <class T>
-T* ViewOn(const Handle<SceneObject>& obj) {
-    SceneObject* o = obj.get();
-    return o ? o->GetComponent<T>() : nullptr;
-}
-
 std::string NumberText(float v) {
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, v);
@@ -51,8 +45,8 @@ std::string FormatDuration(long long seconds) {
 // ---- MusicTimeBar ----
 
 void MusicTimeBar::Start() {
-    if (auto* s = ViewOn<ISliderView>(sliderTime)) s->SetValue(0.0f);
-    if (auto* t = ViewOn<ITextView>(txtTimeLeft)) t->SetText("00:00");
+    ValueView::On(sliderTime).SetValue(0.0f);
+    TextView::On(txtTimeLeft).SetText("00:00");
     if (SceneObject* o = txtTime.get()) o->SetActive(showDevelopmentReadout);
     if (SceneObject* o = buttonSkipTime.get()) o->SetActive(false);
 }
@@ -70,11 +64,10 @@ void MusicTimeBar::Update() {
     const float d = song.endTime > 0.0f ? song.endTime - s : player->GetLength() - s;
     const float e = t - s;
     const double left = std::ceil(static_cast<double>(d) - static_cast<double>(e));
-    if (auto* txt = ViewOn<ITextView>(txtTimeLeft))
-        txt->SetText(FormatDuration(std::isfinite(left) ? static_cast<long long>(left) : 0));
-    if (auto* txt = ViewOn<ITextView>(txtTime)) txt->SetText(NumberText(std::trunc(e * 10.0f) / 10.0f));
+    TextView::On(txtTimeLeft).SetText(FormatDuration(std::isfinite(left) ? static_cast<long long>(left) : 0));
+    TextView::On(txtTime).SetText(NumberText(std::trunc(e * 10.0f) / 10.0f));
     // A song without length (or ending before its start) has no progress to show.
-    if (auto* slider = ViewOn<ISliderView>(sliderTime)) slider->SetValue(d > 0.0f ? e / d : 0.0f);
+    ValueView::On(sliderTime).SetValue(d > 0.0f ? e / d : 0.0f);
 }
 
 void MusicTimeBar::OnBtnSkipTimeClick() {
@@ -87,13 +80,10 @@ void MusicTimeBar::OnBtnSkipTimeClick() {
 
 void HighScore::RefreshInfo(const std::string& key) {
     id = key;
-    ITextView* text = GetComponent<ITextView>();
-    if (!text) {
-        for (int i = 0; i < gameObject()->childCount() && !text; ++i)
-            text = gameObject()->GetChild(i)->GetComponent<ITextView>();
-    }
+    TextView text = TextView::On(gameObject());
+    for (int i = 0; i < gameObject()->childCount() && !text; ++i) text = TextView::On(gameObject()->GetChild(i));
     const int score = GameStatic::getHighScore(id);
-    if (text) text->SetText("Highscore: " + StringUtils::getNumberDot(score));
+    text.SetText("Highscore: " + StringUtils::getNumberDot(score));
     gameObject()->SetActive(score > 0);
 }
 

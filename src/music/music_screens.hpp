@@ -3,7 +3,7 @@
 // song's high-score label, and a check of a song list against the packaged content.
 //
 // MusicTimeBar fields: "sliderTime", "txtTimeLeft", "txtTime", "buttonSkipTime" (objects
-// carrying an ISliderView / ITextView), "timeSkip" (seconds, default 10). It follows the
+// carrying a slider or filled image / a text, see ui_views.hpp), "timeSkip" (seconds, default 10). It follows the
 // current round (CurrentRound) while it plays and its player has a main clip.
 // HighScore field: "id" (the score key). SongDataUnitTest field: "songDataPath" (logical
 // content path of a song list JSON, {"listSong": [...]}) or songData set by code.

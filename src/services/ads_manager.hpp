@@ -1,30 +1,29 @@
 #pragma once
-// The advert manager: the calls the round makes. The advert rules and the networks come
-// with the advert code; until then no advert is ever ready, so every request answers at
-// once through its "not shown" path and the game goes on.
+// The advert manager as the screens call it. So far: the two calls the custom-song
+// preparation makes, answering as a device with no advert network does (no rewarded
+// advert, no interstitial allowed). The advertising code replaces the instance with the
+// real orchestration; tests replace it with a scripted one.
 #include <functional>
+#include <memory>
 
 namespace nf {
 
 class AdsManager {
 public:
-    static AdsManager& ins() {
-        static AdsManager m;
-        return m;
-    }
-    // Calls shown(false) at once (no interstitial is ready); `closed` never runs then.
-    void ShowAdsAndLoading(bool /*mainPlacement*/, const std::function<void(bool)>& shown,
-                           const std::function<void()>& /*closed*/) {
-        ++interstitialRequests;
-        if (shown) shown(false);
-    }
-    // No rewarded advert can be shown: the fail callback runs.
-    void ShowRewardedAd(const std::function<void()>& /*success*/, const std::function<void()>& fail,
-                        const std::function<void()>& /*skip*/, bool /*hideLoading*/) {
-        if (fail) fail();
-    }
-    void showBannerView(bool /*check*/) { bannerShown = true; }
-    void hideBannerView(bool /*force*/) { bannerShown = false; }
+    using Callback = std::function<void()>;
+    using ShownCallback = std::function<void(bool shown)>;
+
+    virtual ~AdsManager() = default;
+
+    static AdsManager& ins();
+    static void SetInstance(std::unique_ptr<AdsManager> manager);   // null: the default again
+
+    // success when watched, fail when no advert at all can be shown, skip when skipped.
+    virtual void ShowRewardedAd(Callback success, Callback fail, Callback skip, bool hideLoading);
+    // onShown(true) and later onClose when an interstitial shows; onShown(false) otherwise.
+    virtual void ShowAdsAndLoading(bool mainPlacement, ShownCallback onShown, Callback onClose);
+    virtual void showBannerView(bool /*check*/) { bannerShown = true; }
+    virtual void hideBannerView(bool /*force*/) { bannerShown = false; }
 
     int interstitialRequests = 0;
     bool bannerShown = false;

@@ -1,20 +1,24 @@
 #include "shell/game_app.hpp"
 
 #include "engine/core/log.hpp"
-#include "gameplay/box_base.hpp"
 #include "engine/store/files.hpp"
+#include "foundation/foundation_registration.hpp"
+#include "gameplay/box_base.hpp"
 #include "gameplay/gameplay_registration.hpp"
-#include "platform/file_picker.hpp"
-#include "progression/level_controller.hpp"
 #include "music/music_components.hpp"
 #include "music/song_catalog.hpp"
+#include "music/sound_registration.hpp"
+#include "platform/file_picker.hpp"
+#include "progression/level_controller.hpp"
 
 namespace nf::game {
 
 void RegisterAll() {
     // Each game module adds its own registration call here.
+    RegisterFoundationComponents();
     RegisterGameplayBoxComponents();
     nf::gameplay::RegisterGameplay();
+    RegisterSoundAndStageComponents();
     RegisterMusicComponents();
 }
 
@@ -25,12 +29,20 @@ int HandleOption(const std::vector<std::string>& args, size_t at) {
             Debug::LogError("notefall: --song needs a song id (letters, digits, '-', '_', '.')");
             return -1;
         }
-        // The play scene reads its song from the play context, set here before it loads.
+        // The play scene reads its song from the play context, set here before it loads. A
+        // packaged song plays with its own record (audio files, vocals, speeds); any other id
+        // plays as a song of that id.
         LevelController* lc = LevelController::ins();
         if (!lc) lc = &LevelController::Create();
-        // A packaged song plays with its own record (audio files, vocals, speeds).
-        if (std::optional<Song> song = music::FindPackagedSong(args[at + 1])) lc->listSong = {*song};
-        lc->StartGame(lc->gameMode, args[at + 1], false);
+        const std::string& id = args[at + 1];
+        if (std::optional<Song> song = music::FindPackagedSong(id)) {
+            lc->listSong = {*song};
+        } else {
+            Song s;
+            s.id = s.fileId = s.songName = id;
+            lc->listSong = {s};
+        }
+        lc->StartGame(lc->gameMode, id, false);
         return 2;
     }
     // "--file PATH": the picker checks the file now and holds the path for the song menu.

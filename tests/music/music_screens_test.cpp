@@ -4,6 +4,8 @@
 #include "component_support.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/game_static.hpp"
+#include "engine/gfx/sprite_renderer.hpp"
+#include "engine/ui/ui.hpp"
 #include "music/music_screens.hpp"
 
 using namespace musictest;
@@ -31,28 +33,51 @@ TEST(FormatDurationText, MinutesOnlyFromOneMinuteOn) {
     for (auto [secs, text] : cases) EXPECT_EQ(nf::FormatDuration(secs), text) << secs;
 }
 
-// A play scene with a time bar whose widgets are fakes.
+// Which widgets the time bar drives.
+enum class Widgets {
+    Fakes,        // the game's own stand-ins (ITextView / ISliderView)
+    UiWidgets,    // nf::Slider and nf::Text
+    WorldAndFill  // a filled nf::Image and nf::WorldText
+};
+
+// A play scene with a time bar.
 struct BarRig {
     Folders folders{"bar"};
     nf::HeadlessHarness h;
     PlayContext ctx;
     PlayScene s;
     nf::Handle<nf::MusicTimeBar> bar;
-    nf::Handle<FakeSlider> slider;
-    nf::Handle<FakeText> left, elapsed;
+    nf::Handle<nf::SceneObject> sliderObj, leftObj, elapsedObj;
     nf::SceneObject* skip = nullptr;
 
-    explicit BarRig(nf::AudioClipPtr clip) : ctx(std::move(clip)) {
+    explicit BarRig(nf::AudioClipPtr clip, Widgets widgets = Widgets::Fakes) : ctx(std::move(clip)) {
         WriteChart(folders.content, "bar", ChartText({{20.0f, 50.0f}}));
         s = PlayScene::Make();
-        nf::SceneObject* ui = nf::SceneObject::Create("TimeBar");
-        auto make = [&](const char* name) { return nf::SceneObject::Create(name, ui); };
+        nf::SceneObject* ui = nf::SceneObject::CreateUI("TimeBar");
+        auto make = [&](const char* name) { return nf::SceneObject::CreateUI(name, ui); };
         nf::SceneObject* so = make("Slider");
-        slider = so->AddComponent<FakeSlider>();
         nf::SceneObject* lo = make("Left");
-        left = lo->AddComponent<FakeText>();
         nf::SceneObject* eo = make("Elapsed");
-        elapsed = eo->AddComponent<FakeText>();
+        switch (widgets) {
+            case Widgets::Fakes:
+                so->AddComponent<FakeSlider>();
+                lo->AddComponent<FakeText>();
+                eo->AddComponent<FakeText>();
+                break;
+            case Widgets::UiWidgets:
+                so->AddComponent<nf::Slider>();
+                lo->AddComponent<nf::Text>()->text = "(unset)";
+                eo->AddComponent<nf::Text>()->text = "(unset)";
+                break;
+            case Widgets::WorldAndFill:
+                so->AddComponent<nf::Image>()->type = nf::ImageType::Filled;
+                lo->AddComponent<nf::WorldText>()->text = "(unset)";
+                eo->AddComponent<nf::WorldText>()->text = "(unset)";
+                break;
+        }
+        sliderObj = so;
+        leftObj = lo;
+        elapsedObj = eo;
         skip = make("Skip");
         bar = ui->AddComponent<nf::MusicTimeBar>();
         bar->sliderTime = so;
@@ -64,6 +89,9 @@ struct BarRig {
         s.music->Init(song, s.round.get());
         s.music->LoadMusic(song);
     }
+    std::string left() const { return nf::TextView::On(leftObj).GetText(); }
+    std::string elapsed() const { return nf::TextView::On(elapsedObj).GetText(); }
+    float slider() const { return nf::ValueView::On(sliderObj).GetValue(); }
 };
 
 TEST(MusicTimeBarShows, TimeLeftElapsedAndProgressOfTheSongWindow) {
@@ -79,19 +107,35 @@ TEST(MusicTimeBarShows, TimeLeftElapsedAndProgressOfTheSongWindow) {
         {0.0f, 0.0f, 0.0f, "01:40", "0", 0.0f},
         {10.0f, 10.0f, 10.0f, "00", "0", 0.0f},  // an empty window shows no progress (not NaN)
     };
-    for (const Case& c : cases) {
-        BarRig rig(SilentClip(100.0f));
-        nf::Song song = PlainSong("bar");
-        song.startTime = c.startTime;
-        song.endTime = c.endTime;
-        rig.Load(song);
-        rig.s.music->PauseMusic();
-        rig.s.music->SetTimePlayMusic(c.musicTime);
-        rig.h.Step(1);
-        EXPECT_EQ(rig.left->text, c.left) << c.musicTime;
-        EXPECT_EQ(rig.elapsed->text, c.elapsed) << c.musicTime;
-        EXPECT_NEAR(rig.slider->value, c.slider, 1e-4f) << c.musicTime;
+    for (Widgets widgets : {Widgets::Fakes, Widgets::UiWidgets, Widgets::WorldAndFill}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(int(widgets));
+            BarRig rig(SilentClip(100.0f), widgets);
+            nf::Song song = PlainSong("bar");
+            song.startTime = c.startTime;
+            song.endTime = c.endTime;
+            rig.Load(song);
+            rig.s.music->PauseMusic();
+            rig.s.music->SetTimePlayMusic(c.musicTime);
+            rig.h.Step(1);
+            EXPECT_EQ(rig.left(), c.left) << c.musicTime;
+            EXPECT_EQ(rig.elapsed(), c.elapsed) << c.musicTime;
+            EXPECT_NEAR(rig.slider(), c.slider, 1e-4f) << c.musicTime;
+        }
     }
+}
+
+TEST(MusicTimeBarShows, RealSliderNotifiesItsListeners) {
+    BarRig rig(SilentClip(100.0f), Widgets::UiWidgets);
+    std::vector<float> heard;
+    rig.sliderObj->GetComponent<nf::Slider>()->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
+    nf::Song song = PlainSong("bar");
+    rig.Load(song);
+    rig.s.music->PauseMusic();
+    rig.s.music->SetTimePlayMusic(50.0f);
+    rig.h.Step(1);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_NEAR(heard.back(), 0.5f, 1e-4f);
 }
 
 TEST(MusicTimeBarShows, StaysAsSetAtStartWithoutARoundThatPlaysItsOwnClip) {
@@ -107,9 +151,9 @@ TEST(MusicTimeBarShows, StaysAsSetAtStartWithoutARoundThatPlaysItsOwnClip) {
         if (why == Why::RoundNotPlaying) rig.s.round->playing = false;
         if (why == Why::NoRound) nf::CurrentRound::Clear();
         rig.h.Step(2);
-        EXPECT_EQ(rig.left->text, "00:00") << int(why);
-        EXPECT_FLOAT_EQ(rig.slider->value, 0.0f) << int(why);
-        EXPECT_EQ(rig.elapsed->text, "(unset)") << int(why);
+        EXPECT_EQ(rig.left(), "00:00") << int(why);
+        EXPECT_FLOAT_EQ(rig.slider(), 0.0f) << int(why);
+        EXPECT_EQ(rig.elapsed(), "(unset)") << int(why);
     }
 }
 
@@ -117,7 +161,7 @@ TEST(MusicTimeBarShows, HidesItsDevelopmentPartsAndSkipsOnlyTheMusic) {
     BarRig rig(SilentClip(100.0f));
     rig.Load(PlainSong("bar"));
     rig.h.Step(1);
-    EXPECT_FALSE(rig.elapsed->gameObject()->activeSelf());
+    EXPECT_FALSE(rig.elapsedObj->activeSelf());
     EXPECT_FALSE(rig.skip->activeSelf());
     rig.s.music->PauseMusic();
     rig.s.music->SetTimePlayMusic(5.0f);
@@ -140,16 +184,20 @@ TEST(HighScoreLabel, ShowsTheGroupedScoreAndHidesAtZero) {
     };
     const Case cases[] = {{"never", false, "Highscore: 0"}, {"big", true, "Highscore: 1,234,567"}};
     nf::Handle<nf::HighScore> first;
-    for (const Case& c : cases) {
-        nf::SceneObject* label = nf::SceneObject::Create(std::string("Label_") + c.id);
-        nf::SceneObject* child = nf::SceneObject::Create("Text", label);
-        auto* text = child->AddComponent<FakeText>();
-        auto* hs = label->AddComponent<nf::HighScore>();
-        hs->id = c.id;
-        if (!first) first = hs;
-        h.Step(1);
-        EXPECT_EQ(label->activeSelf(), c.shown) << c.id;
-        EXPECT_EQ(text->text, c.text) << c.id;
+    for (bool realText : {false, true}) {
+        for (const Case& c : cases) {
+            nf::SceneObject* label = nf::SceneObject::CreateUI(std::string("Label_") + c.id);
+            label->AddComponent<nf::Image>();  // the label's background is no text
+            nf::SceneObject* child = nf::SceneObject::CreateUI("Text", label);
+            if (realText) child->AddComponent<nf::Text>();
+            else child->AddComponent<FakeText>();
+            auto* hs = label->AddComponent<nf::HighScore>();
+            hs->id = c.id;
+            if (!first) first = hs;
+            h.Step(1);
+            EXPECT_EQ(label->activeSelf(), c.shown) << c.id;
+            EXPECT_EQ(nf::TextView::On(child).GetText(), c.text) << c.id << " real " << realText;
+        }
     }
     // A song cell refreshes the hidden label with another key: it shows again.
     first->RefreshInfo("big");

@@ -2,8 +2,10 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_components.hpp"
+#include "engine/gfx/world_render.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
+#include "engine/ui/ui.hpp"
 
 #include "engine/core/frame_hooks.hpp"
 #include "engine/core/resources.hpp"
@@ -31,6 +33,8 @@ void RegisterEngineComponents() {
     RegisterAudioComponents();
     RegisterAnimationComponents();
     RegisterPhysicsComponents();
+    RegisterGfxComponents();
+    RegisterUiComponents();
 }
 
 Engine::Engine() {

@@ -24,6 +24,11 @@ SDL_Color ToSdl(const Color& c) {
     return SDL_Color{b(c.r), b(c.g), b(c.b), b(c.a)};
 }
 
+// Textures and the game target use SDL's native 32-bit format: its software renderer has
+// fast blitters for it (blending, colour modulation and scaling), where RGBA byte order
+// falls back to a per-pixel generic path.
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+
 // Text textures not drawn for this many frames are released.
 constexpr std::uint64_t kTextCacheFrames = 120;
 
@@ -39,9 +44,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(SDL_Renderer* renderer, int gam
     if (gameWidth <= 0 || gameHeight <= 0 || gameWidth > kMaxImageSide || gameHeight > kMaxImageSide)
         return fail("game area size out of range");
     std::unique_ptr<SdlRenderer> r(new SdlRenderer(renderer, gameWidth, gameHeight));
-    r->target_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, gameWidth, gameHeight);
+    r->target_ = SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_TARGET, gameWidth, gameHeight);
     if (!r->target_) return fail(std::string("could not create the game render target: ") + SDL_GetError());
     SDL_SetTextureBlendMode(r->target_, SDL_BLENDMODE_NONE);
+
     if (TTF_Init() == 0) {
         r->ttfReady_ = true;
     } else {
@@ -84,7 +90,7 @@ bool SdlRenderer::UpdateTexture(render::TextureId id, const render::Image& in) {
     Tex& t = it->second;
     if (!t.texture || t.w != image->width || t.h != image->height) {
         if (t.texture) SDL_DestroyTexture(t.texture);
-        t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image->width,
+        t.texture = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STATIC, image->width,
                                       image->height);
         if (!t.texture) {
             Debug::LogError(std::string("Could not create a texture: ") + SDL_GetError());
@@ -95,7 +101,11 @@ bool SdlRenderer::UpdateTexture(render::TextureId id, const render::Image& in) {
         t.w = image->width;
         t.h = image->height;
     }
-    SDL_UpdateTexture(t.texture, nullptr, image->rgba.data(), image->width * 4);
+    // Pixels arrive as RGBA bytes; the texture keeps SDL's native ARGB8888.
+    std::vector<std::uint8_t> native(image->rgba.size());
+    SDL_ConvertPixels(image->width, image->height, SDL_PIXELFORMAT_RGBA32, image->rgba.data(), image->width * 4,
+                      kTextureFormat, native.data(), image->width * 4);
+    SDL_UpdateTexture(t.texture, nullptr, native.data(), image->width * 4);
     return true;
 }
 
@@ -278,6 +288,30 @@ void SdlRenderer::DrawCommand(const render::DrawCommand& cmd) {
         float u0, v0, u1, v1;
         SDL_Texture* tex;
         uvRect(q->texture, q->source, u0, v0, u1, v1, tex);
+        // An upright rectangle (most sprites) takes SDL's blit path: far faster than the
+        // triangle rasteriser of the software renderer, and the same pixels.
+        const render::Quad& k = q->corners;
+        if (tex && k[0].y == k[1].y && k[1].x == k[2].x && k[2].y == k[3].y && k[3].x == k[0].x && k[0].x != k[1].x &&
+            k[0].y != k[3].y) {
+            bool fx = q->flipX != (k[0].x > k[1].x);
+            bool fy = q->flipY != (k[0].y > k[3].y);
+            float x0 = std::min(k[0].x, k[1].x), x1 = std::max(k[0].x, k[1].x);
+            float y0 = std::min(k[0].y, k[3].y), y1 = std::max(k[0].y, k[3].y);
+            const Tex& t = textures_.find(q->texture)->second;
+            SDL_Rect src{0, 0, t.w, t.h};
+            if (q->source.w > 0.0f && q->source.h > 0.0f)
+                src = {static_cast<int>(std::lround(q->source.x)), static_cast<int>(std::lround(q->source.y)),
+                       static_cast<int>(std::lround(q->source.w)), static_cast<int>(std::lround(q->source.h))};
+            SDL_FRect dst{x0, H - y1, x1 - x0, y1 - y0};
+            SDL_Color c = ToSdl(q->color);
+            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(tex, c.a);
+            int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+            return;
+        }
         if (q->flipX) std::swap(u0, u1);
         if (q->flipY) std::swap(v0, v1);
         SDL_Color c = ToSdl(q->color);

@@ -1,0 +1,82 @@
+#pragma once
+// A few 3D pieces, projected on the CPU through the main camera and drawn as coloured
+// triangles (painter's order inside a mesh, back faces culled, a fixed light for shading).
+//
+// Material: named colour properties ("_Color" is the main one), a shared data asset
+// ("Materials/Glow.json": {"colors": {"_Color": "#FF8800"}}). MeshRenderer::material()
+// gives the renderer its own copy on first use (changes stay on this renderer);
+// sharedMaterial changes every renderer that uses it.
+//
+// MeshRenderer scene fields: "mesh" ("Quad", "Box" or "Data"), "size" ([x, y, z] world
+// units of the quad/box), "vertices" ([[x, y, z], ...]) and "triangles" ([i, j, k, ...]) for
+// "Data", "material" (logical path), "colors" (inline properties used when there is no
+// material path), "lit" (shade by face direction), "sortingLayer", "sortingOrder".
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/asset_ref.hpp"
+#include "engine/core/color.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/gfx/world_view.hpp"
+
+namespace nf {
+
+class Material : public DataAsset {
+public:
+    std::map<std::string, Color> colors;
+
+    bool HasProperty(const std::string& name) const { return colors.count(name) != 0; }
+    // White for a property that is not set.
+    Color GetColor(const std::string& name = "_Color") const;
+    void SetColor(const std::string& name, const Color& c) { colors[name] = c; }
+    Color color() const { return GetColor("_Color"); }
+    void SetColor(const Color& c) { SetColor("_Color", c); }
+
+    static void VisitFields(FieldVisitor& v, Material& self) { v.field("colors", self.colors); }
+};
+
+void RegisterMaterialLoader();
+
+enum class MeshKind { Quad = 0, Box = 1, Data = 2 };
+NLOHMANN_JSON_SERIALIZE_ENUM(MeshKind, {{MeshKind::Quad, "Quad"}, {MeshKind::Box, "Box"}, {MeshKind::Data, "Data"}})
+
+class MeshRenderer : public Behaviour, public IWorldRenderable {
+public:
+    static constexpr const char* TypeName = "MeshRenderer";
+
+    MeshKind mesh = MeshKind::Quad;
+    glm::vec3 size{1.0f, 1.0f, 1.0f};
+    std::vector<glm::vec3> vertices;
+    std::vector<int> triangles;
+    AssetRef<Material> sharedMaterial;
+    std::map<std::string, Color> colors;
+    bool lit = true;
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+
+    // This renderer's own material (a copy of the shared one, or of the inline colours).
+    const std::shared_ptr<Material>& material();
+    // The material drawn with: the own copy when made, else the shared one (may be null).
+    std::shared_ptr<Material> activeMaterial() const;
+
+    // The local triangles of the mesh kind (3 indices per triangle).
+    void BuildMesh(std::vector<glm::vec3>& verts, std::vector<int>& tris) const;
+    Bounds bounds() const;
+
+    void Contribute(const WorldRenderContext& ctx, render::DrawList& list) override;
+    static void VisitFields(FieldVisitor& v, MeshRenderer& self);
+
+    MeshRenderer() = default;
+    MeshRenderer(const MeshRenderer& o);
+    MeshRenderer& operator=(const MeshRenderer&) = delete;
+
+private:
+    std::shared_ptr<Material> own_;
+};
+
+}  // namespace nf

@@ -1,0 +1,33 @@
+#include "music/sound_registration.hpp"
+
+#include "engine/audio/audio_components.hpp"
+#include "music/audio_manager.hpp"
+#include "music/custom_song_converter.hpp"
+#include "music/piano_sound.hpp"
+#include "music/sound_components.hpp"
+#include "music/stage_health.hpp"
+#include "music/two_player_song_detail.hpp"
+#include "progression/character_select.hpp"
+
+namespace nf {
+
+void RegisterSoundAndStageComponents() {
+    RegisterAudioComponents();
+    ComponentRegistry::Register<AudioManager2>("AudioManager2");
+    ComponentRegistry::Register<SoundManager>("SoundManager");
+    ComponentRegistry::Register<PlayOnEnable>("PlayOnEnable");
+    ComponentRegistry::Register<PlaySoundOnEnable>("PlaySoundOnEnable");
+    ComponentRegistry::Register<PlaySoundOnDisable>("PlaySoundOnDisable");
+    ComponentRegistry::Register<PlaySoundTrigger>("PlaySoundTrigger");
+    ComponentRegistry::Register<PianoSoundController>("PianoSoundController");
+    ComponentRegistry::Register<Setting>("Setting");
+    ComponentRegistry::Register<PlayerHealth2>("PlayerHealth2");
+    ComponentRegistry::Register<TapAreaController>("TapAreaController");
+    ComponentRegistry::Register<TapAreaGroupButton>("TapAreaGroupButton");
+    ComponentRegistry::Register<RhythmDataConverter>("RhythmDataConverter");
+    ComponentRegistry::Register<CharacterSelect>("CharacterSelect");
+    ComponentRegistry::Register<TwoVexlerSongUIDetail>("TwoVexlerSongUIDetail");
+    ComponentRegistry::Register<TwoVexlerSongUI>("TwoVexlerSongUI");
+}
+
+}  // namespace nf

@@ -1,0 +1,93 @@
+#include "music/stage_health.hpp"
+
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "gameplay/game_controller.hpp"
+
+namespace nf {
+
+// ---- PlayerHealth2 ----
+
+void PlayerHealth2::Start() {
+    Current() = this;
+    UpdateTriggers();
+}
+
+void PlayerHealth2::OnDestroy() {
+    if (Current().get() == this) Current() = nullptr;
+}
+
+void PlayerHealth2::UpdateTriggers() {
+    for (const PlayerHealthChange& band : listHealthChangeTrigger) {
+        if (band.minHealth <= currentHealth && currentHealth <= band.maxHealth) {
+            if (DoTrigger* t = band.animationTrigger.get()) t->Trigger();
+        }
+    }
+    labelText = std::to_string(currentHealth - 1);
+    TextView::On(txtCurrentHealth).SetText(labelText);
+}
+
+bool PlayerHealth2::RoundIsPlaying() const {
+    GameController* round = GameController::THIS.get();
+    return round && round->gameState == GameController::GameState::PLAYING;
+}
+
+void PlayerHealth2::AfterChange() {
+    UpdateTriggers();
+    if (currentHealth < 1) {
+        if (GameController* round = GameController::THIS.get()) round->PreGameOver();
+    }
+}
+
+void PlayerHealth2::SetHP(int value) {
+    if (!RoundIsPlaying()) return;
+    currentHealth = std::clamp(value, 0, std::max(0, maxHealth));
+    AfterChange();
+}
+
+void PlayerHealth2::Change(int delta) {
+    if (!RoundIsPlaying()) return;
+    Debug::Log("ChangePlayerHealth2 " + std::to_string(delta));
+    // In 64 bits: a huge delta from a chart must not wrap around.
+    long long v = (long long)currentHealth + delta;
+    currentHealth = int(std::clamp<long long>(v, 0, std::max(0, maxHealth)));
+    AfterChange();
+}
+
+void PlayerHealth2::RecoverFull() {
+    currentHealth = maxHealth;
+    UpdateTriggers();
+}
+
+// ---- tap areas ----
+
+namespace {
+void SetOrder(const std::vector<Handle<SceneObject>>& layer, int order) {
+    for (const auto& h : layer)
+        SortingOrderView::On(h).SetSortingOrder(order);
+}
+}  // namespace
+
+void TapAreaController::ChangeLayer1(int order) { SetOrder(sNotesLayer1, order); }
+void TapAreaController::ChangeLayer2(int order) { SetOrder(sNotesLayer2, order); }
+
+void TapAreaGroupButton::Awake() {
+    Current() = this;
+    SetGroupLeftActive(false);
+    SetGroupRightActive(false);
+}
+
+void TapAreaGroupButton::OnDestroy() {
+    if (Current().get() == this) Current() = nullptr;
+}
+
+void TapAreaGroupButton::SetGroupLeftActive(bool shown) {
+    if (SceneObject* g = groupButtonLeft.get()) g->SetActive(shown);
+}
+
+void TapAreaGroupButton::SetGroupRightActive(bool shown) {
+    if (SceneObject* g = groupButtonRight.get()) g->SetActive(shown);
+}
+
+}  // namespace nf

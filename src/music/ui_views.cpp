@@ -1,0 +1,176 @@
+#include "music/ui_views.hpp"
+
+#include "engine/gfx/sprite_renderer.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/widgets.hpp"
+
+namespace nf {
+
+namespace {
+
+template <class I>
+Component* CustomOn(SceneObject* obj) {
+    if (!obj) return nullptr;
+    for (Component* c : obj->GetComponents<Component>())
+        if (dynamic_cast<I*>(c)) return c;
+    return nullptr;
+}
+
+template <class T>
+T* As(const Handle<Component>& h) {
+    return dynamic_cast<T*>(h.get());
+}
+
+}  // namespace
+
+// ---- TextView ----
+
+TextView TextView::On(SceneObject* obj) {
+    TextView v;
+    if (!obj) return v;
+    Component* c = nullptr;
+    if ((c = CustomOn<ITextView>(obj))) v.kind_ = Kind::Custom;
+    else if ((c = CustomOn<ITextLabel>(obj))) v.kind_ = Kind::Label;
+    else if ((c = obj->GetComponent<Text>())) v.kind_ = Kind::UiText;
+    else if ((c = obj->GetComponent<WorldText>())) v.kind_ = Kind::World;
+    else if ((c = obj->GetComponent<InputField>())) v.kind_ = Kind::Input;
+    v.target_ = c;
+    return v;
+}
+
+bool TextView::SetText(const std::string& text) const {
+    switch (kind_) {
+        case Kind::Custom:
+            if (auto* t = As<ITextView>(target_)) return t->SetText(text), true;
+            break;
+        case Kind::Label:
+            if (auto* t = As<ITextLabel>(target_)) return t->SetText(text), true;
+            break;
+        case Kind::UiText:
+            if (auto* t = As<Text>(target_)) return t->SetText(text), true;
+            break;
+        case Kind::World:
+            if (auto* t = As<WorldText>(target_)) return t->text = text, true;
+            break;
+        case Kind::Input:
+            if (auto* t = As<InputField>(target_)) return t->SetText(text), true;
+            break;
+        case Kind::None: break;
+    }
+    return false;
+}
+
+std::string TextView::GetText() const {
+    switch (kind_) {
+        case Kind::Custom:
+            if (auto* t = As<ITextView>(target_)) return t->GetText();
+            break;
+        case Kind::UiText:
+            if (auto* t = As<Text>(target_)) return t->text;
+            break;
+        case Kind::World:
+            if (auto* t = As<WorldText>(target_)) return t->text;
+            break;
+        case Kind::Input:
+            if (auto* t = As<InputField>(target_)) return t->text();
+            break;
+        case Kind::Label:
+        case Kind::None: break;
+    }
+    return "";
+}
+
+// ---- ValueView ----
+
+ValueView ValueView::On(SceneObject* obj) {
+    ValueView v;
+    if (!obj) return v;
+    Component* c = nullptr;
+    if ((c = CustomOn<ISliderView>(obj))) {
+        v.kind_ = Kind::Custom;
+    } else if ((c = obj->GetComponent<Slider>())) {
+        v.kind_ = Kind::Slider;
+    } else if (Image* img = obj->GetComponent<Image>(); img && img->type == ImageType::Filled) {
+        c = img;
+        v.kind_ = Kind::Fill;
+    }
+    v.target_ = c;
+    return v;
+}
+
+bool ValueView::SetValue(float value) const {
+    switch (kind_) {
+        case Kind::Custom:
+            if (auto* s = As<ISliderView>(target_)) return s->SetValue(value), true;
+            break;
+        case Kind::Slider:
+            if (auto* s = As<Slider>(target_)) return s->SetValue(value), true;
+            break;
+        case Kind::Fill:
+            if (auto* s = As<Image>(target_)) return s->SetFillAmount(value), true;
+            break;
+        case Kind::None: break;
+    }
+    return false;
+}
+
+float ValueView::GetValue() const {
+    switch (kind_) {
+        case Kind::Custom:
+            if (auto* s = As<ISliderView>(target_)) return s->GetValue();
+            break;
+        case Kind::Slider:
+            if (auto* s = As<Slider>(target_)) return s->value();
+            break;
+        case Kind::Fill:
+            if (auto* s = As<Image>(target_)) return s->fillAmount;
+            break;
+        case Kind::None: break;
+    }
+    return 0.0f;
+}
+
+// ---- SortingOrderView ----
+
+SortingOrderView SortingOrderView::On(SceneObject* obj) {
+    SortingOrderView v;
+    if (!obj) return v;
+    Component* c = nullptr;
+    if ((c = CustomOn<ISortingOrder>(obj))) v.kind_ = Kind::Custom;
+    else if ((c = obj->GetComponent<SpriteRenderer>())) v.kind_ = Kind::Sprite;
+    else if ((c = obj->GetComponent<WorldText>())) v.kind_ = Kind::World;
+    v.target_ = c;
+    return v;
+}
+
+bool SortingOrderView::SetSortingOrder(int order) const {
+    switch (kind_) {
+        case Kind::Custom:
+            if (auto* r = As<ISortingOrder>(target_)) return r->SetSortingOrder(order), true;
+            break;
+        case Kind::Sprite:
+            if (auto* r = As<SpriteRenderer>(target_)) return r->sortingOrder = order, true;
+            break;
+        case Kind::World:
+            if (auto* r = As<WorldText>(target_)) return r->sortingOrder = order, true;
+            break;
+        case Kind::None: break;
+    }
+    return false;
+}
+
+int SortingOrderView::GetSortingOrder() const {
+    switch (kind_) {
+        case Kind::Custom: return target_.get() ? 0 : -1;
+        case Kind::Sprite:
+            if (auto* r = As<SpriteRenderer>(target_)) return r->sortingOrder;
+            break;
+        case Kind::World:
+            if (auto* r = As<WorldText>(target_)) return r->sortingOrder;
+            break;
+        case Kind::None: break;
+    }
+    return -1;
+}
+
+}  // namespace nf

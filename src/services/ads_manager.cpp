@@ -1,0 +1,35 @@
+#include "services/ads_manager.hpp"
+
+#include "engine/core/log.hpp"
+#include "platform/analytics.hpp"
+
+namespace nf {
+namespace {
+
+std::unique_ptr<AdsManager>& Slot() {
+    static std::unique_ptr<AdsManager> m;
+    return m;
+}
+
+}  // namespace
+
+AdsManager& AdsManager::ins() {
+    if (!Slot()) Slot() = std::make_unique<AdsManager>();
+    return *Slot();
+}
+
+void AdsManager::SetInstance(std::unique_ptr<AdsManager> manager) { Slot() = std::move(manager); }
+
+void AdsManager::ShowRewardedAd(Callback /*success*/, Callback fail, Callback /*skip*/,
+                                bool /*hideLoading*/) {
+    analytics::Analytics::Design("Ads:FailedShow:RewardedVideo");
+    Debug::Log("No RewardedVideo available");
+    if (fail) fail();
+}
+
+void AdsManager::ShowAdsAndLoading(bool /*mainPlacement*/, ShownCallback onShown, Callback /*onClose*/) {
+    ++interstitialRequests;
+    if (onShown) onShown(false);
+}
+
+}  // namespace nf
