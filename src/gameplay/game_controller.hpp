@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "activity/round_result_record.hpp"
@@ -381,6 +382,9 @@ private:
     void HandleMouseTouch();
     void PressWithPartner(BoxBase* first, glm::vec3 point, glm::vec3 w, std::vector<Handle<SceneObject>>& into);
     glm::vec3 ScreenToWorld(glm::vec2 screen) const;
+    BoxBase* BoxOf(const Handle<SceneObject>& obj);
+    void ForEachActiveIn(ObjectPool& pool, const std::function<void(BoxBase*)>& fn);
+    std::unordered_map<uint64_t, Handle<BoxBase>> boxOf_;
     float revivalRewind_ = 0.0f;
     StageAudio stageAudio_;
 };

@@ -16,13 +16,6 @@ namespace nf {
 namespace {
 
 
-void ForEachActiveIn(ObjectPool& pool, const std::function<void(BoxBase*)>& fn) {
-    for (auto& entry : pool.activeObjects()) {
-        SceneObject* o = entry.get();
-        if (!o || !o->activeSelf()) continue;
-        if (auto* b = o->GetComponent<BoxBase>()) fn(b);
-    }
-}
 
 bool IsPlayerNote(bool mustHitSection, bool isDataSwap) {
     LevelController* lc = LevelController::ins();
@@ -31,6 +24,24 @@ bool IsPlayerNote(bool mustHitSection, bool isDataSwap) {
 }
 
 }  // namespace
+
+BoxBase* GameController::BoxOf(const Handle<SceneObject>& obj) {
+    // The box of each pooled object is found once, when the object is made.
+    auto it = boxOf_.find(obj.key());
+    if (it != boxOf_.end()) return it->second.get();
+    SceneObject* o = obj.get();
+    BoxBase* b = o ? o->GetComponent<BoxBase>() : nullptr;
+    if (b) boxOf_.emplace(obj.key(), b);
+    return b;
+}
+
+void GameController::ForEachActiveIn(ObjectPool& pool, const std::function<void(BoxBase*)>& fn) {
+    for (const Handle<SceneObject>& entry : pool.activeObjects()) {
+        SceneObject* o = entry.get();
+        if (!o || !o->activeSelf()) continue;
+        if (BoxBase* b = BoxOf(entry)) fn(b);
+    }
+}
 
 void GameController::ForEachActiveBox(const std::function<void(BoxBase*)>& fn, bool includeShort, bool includeLong) {
     if (includeShort) {

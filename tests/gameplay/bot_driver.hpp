@@ -2,7 +2,8 @@
 // A scripted player for the headless harness (a test tool, not a game feature): before each
 // frame it looks where every player box will be after that frame's container move and
 // writes the next frame's touches: a press on the box's lane at the perfect line when the
-// box reaches its target height, a held finger for a long box until its hold has ended.
+// box reaches its target height, lifted on the next frame for a tap and held for a long box
+// until its hold has ended.
 #include <set>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     InputSnapshot Plan(GameController& gc, float dt) {
         InputSnapshot s;
         Camera* cam = gc.mainCamera.get();
+        // A tap lifts its finger on the next frame.
+        for (const auto& [finger, pos] : taps_) s.touches.push_back(MakeTouch(finger, TouchPhase::Ended, pos));
+        taps_.clear();
         for (size_t i = 0; i < holds_.size();) {
             Hold& hd = holds_[i];
             BoxBase* b = hd.box.get();
@@ -44,7 +48,11 @@ public:
         const float target = mode == Mode::OnLine ? 0.0f : offsetFactor * gc.GetJudgeAreaHeight();
         gc.ForEachActiveBox([&](BoxBase* b) {
             if (b->isOpponent || b->isTouched || planned_.count(b->boxID)) return;
-            const float yNext = b->transform()->position().y - step;
+            // The box's height from its container (an unrotated scene root in the play scene).
+            const Transform* c = b->transform()->parent();
+            const float y = c && !c->parent() ? c->localPosition().y + b->transform()->localPosition().y
+                                              : b->transform()->position().y;
+            const float yNext = y - step;
             const bool due = mode == Mode::OnLine ? yNext <= P : yNext - P <= target + step * 0.5f;
             if (!due) return;
             planned_.insert(b->boxID);
@@ -57,6 +65,7 @@ public:
             s.touches.push_back(MakeTouch(finger, TouchPhase::Began, pos));
             ++presses;
             if (b->IsLongNote()) holds_.push_back({b, b->boxID, finger, pos});
+            else taps_.emplace_back(finger, pos);
         });
         return s;
     }
@@ -87,6 +96,7 @@ private:
         return t;
     }
     std::vector<Hold> holds_;
+    std::vector<std::pair<int, glm::vec2>> taps_;
     std::set<int> planned_;
     int nextFinger_ = 1;
 };
