@@ -306,6 +306,7 @@ void GameController::ClearBoxPools(bool destroy) {
     apply(boxSquareLongPool);
     apply(boxNumPool);
     for (auto& [key, pool] : specialBoxPoolHash) apply(*pool);
+    if (destroy) boxOf_.clear();
     currentTimeMusic = 0.0f;
     containerTime = 0.0f;
     boxInScreenCount = passedBoxCount = generatedBoxCount = 0;
