@@ -105,8 +105,17 @@ public:
     T* get() const {
         Object* o = object();
         if (!o) return nullptr;
-        if constexpr (std::is_base_of_v<Object, T>) return static_cast<T*>(o);
-        else return dynamic_cast<T*>(o);
+        if constexpr (std::is_base_of_v<Object, T>) {
+            return static_cast<T*>(o);
+        } else {
+            // Interface handles remember their cast for the slot and generation they hold,
+            // so a handle read every frame casts once.
+            if (cachedCast_ && cachedKey_ == key()) return static_cast<T*>(cachedCast_);
+            T* cast = dynamic_cast<T*>(o);
+            cachedCast_ = cast;
+            cachedKey_ = key();
+            return cast;
+        }
     }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
@@ -122,6 +131,10 @@ public:
     }
 
 private:
+    // Used by interface handles only (see get()).
+    mutable void* cachedCast_ = nullptr;
+    mutable uint64_t cachedKey_ = 0;
+
     static Object* ToObject(T* p) {
         if (!p) return nullptr;
         if constexpr (std::is_base_of_v<Object, T>) return p;
