@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/anim/anim_targets.hpp"
 #include "engine/core/canvas.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/object.hpp"
@@ -41,7 +42,8 @@ struct UiAssets {
     static render::TextMeasurer& Measurer();
 };
 
-class Graphic : public Behaviour {
+// Graphics take animator colour curves (IColorTarget); images also take sprite frames.
+class Graphic : public Behaviour, public IColorTarget {
 public:
     Color color = Color::white();
     bool raycastTarget = true;
@@ -49,7 +51,8 @@ public:
     // Set by selectables for their state colours (not saved).
     Color tint = Color::white();
 
-    void SetColor(const Color& c) { color = c; }
+    Color GetColor() const override { return color; }
+    void SetColor(const Color& c) override { color = c; }
     void SetAlpha(float a) { color.a = a; }
 
     static void VisitFields(FieldVisitor& v, Graphic& self);
@@ -61,7 +64,7 @@ NF_UI_ENUM_JSON(ImageType, std::string_view("Simple"), std::string_view("Sliced"
 NF_UI_ENUM_JSON(ImageFillMethod, std::string_view("Horizontal"), std::string_view("Vertical"), std::string_view("Radial90"),
                 std::string_view("Radial180"), std::string_view("Radial360"))
 
-class Image : public Graphic {
+class Image : public Graphic, public ISpriteFrameTarget {
 public:
     static constexpr const char* TypeName = "Image";
     ImageType type = ImageType::Simple;   // "imageType" in files
@@ -81,6 +84,8 @@ public:
     const std::string& spritePath() const { return spritePath_; }
     // By logical path (resolved through UiAssets; "" clears).
     void SetSprite(const std::string& path);
+    // The animator's sprite-frame hook: the same as SetSprite(path).
+    void SetSpriteByName(const std::string& spritePath) override { SetSprite(spritePath); }
     // A sprite handed over directly (path kept for queries).
     void SetSprite(const render::Sprite& sprite, std::string path = {});
     void ClearSprite();
