@@ -10,6 +10,7 @@
 //
 // Colours multiply: graphic colour x the selectable's tint (button states) x every
 // CanvasGroup alpha above it.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -84,8 +85,9 @@ public:
     const std::string& spritePath() const { return spritePath_; }
     // By logical path (resolved through UiAssets; "" clears).
     void SetSprite(const std::string& path);
-    // The animator's sprite-frame hook: the same as SetSprite(path).
-    void SetSpriteByName(const std::string& spritePath) override { SetSprite(spritePath); }
+    // The animator's sprite-frame hook: a logical path, or a bare name next to the current
+    // sprite ("UI/star_off" + "star_on" -> "UI/star_on").
+    void SetSpriteByName(const std::string& spritePath) override;
     // A sprite handed over directly (path kept for queries).
     void SetSprite(const render::Sprite& sprite, std::string path = {});
     void ClearSprite();
@@ -99,6 +101,8 @@ private:
     std::string spritePath_;
     mutable std::optional<render::Sprite> sprite_;
     mutable bool resolved_ = false;
+    mutable bool fromResolver_ = false;            // resolved by path (not handed over)
+    mutable std::uint64_t resolvedGeneration_ = 0;  // render backend it was resolved on
 };
 
 class RawImage : public Graphic {
