@@ -20,6 +20,8 @@
 #include "engine/sdl/sdl_image_codec.hpp"
 #include "engine/store/files.hpp"
 #include "engine/ui/ui.hpp"
+#include "platform/app_state.hpp"
+#include "platform/setup.hpp"
 
 namespace nf {
 namespace {
@@ -186,6 +188,54 @@ TEST_F(ShowcaseSdl, AMouseClickOnTheButtonPlaysTheSound) {
     // "Play sound" is centred at canvas (150, 290): game (75, 145) from the bottom-left.
     Click(75, 960 - 145);
     EXPECT_TRUE(sound->isPlaying());
+}
+
+class PauseRecorder : public MonoBehaviour {
+public:
+    static constexpr const char* TypeName = "ShowcasePauseRecorder";
+    std::vector<std::string> seen;
+    static void VisitFields(FieldVisitor&, PauseRecorder&) {}
+
+protected:
+    void OnApplicationPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { seen.push_back("quit"); }
+};
+
+TEST_F(ShowcaseSdl, FocusMinimiseAndCloseReachTheGameOnceThroughTheNotifier) {
+    ComponentRegistry::Register<PauseRecorder>();
+    platform::Install();
+    platform::AppStateNotifier::Main().ResetForTests();
+    // As the game's executable wires it.
+    app->onPauseChanged = [](bool paused) {
+        if (paused) platform::AppStateNotifier::Main().NotifyPause();
+        else platform::AppStateNotifier::Main().NotifyResume();
+    };
+    app->onQuit = [] { platform::AppStateNotifier::Main().NotifyQuit(); };
+    ASSERT_TRUE(app->LoadScene("Showcase"));
+    auto* rec = SceneObject::Create("Recorder")->AddComponent<PauseRecorder>();
+    Handle<PauseRecorder> h(rec);
+    auto window = [&](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(app->window().sdlWindow());
+        e.window.event = what;
+        SDL_PushEvent(&e);
+        app->Frame(1.0f / 60);
+    };
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_TRUE(app->engine().paused());
+    EXPECT_EQ(platform::AppStateNotifier::Main().Current(), platform::AppState::Background);
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    window(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_FALSE(app->engine().paused());
+    ASSERT_TRUE(h);
+    window(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_TRUE(app->quitting());
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->seen, (std::vector<std::string>{"pause", "resume", "pause", "resume", "quit"}));
+    platform::Uninstall();
+    platform::AppStateNotifier::Main().ResetForTests();
 }
 
 // --- the executable under Xvfb -----------------------------------------------------------------
