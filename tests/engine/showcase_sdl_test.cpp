@@ -21,6 +21,7 @@
 #include "engine/store/files.hpp"
 #include "engine/ui/ui.hpp"
 #include "platform/app_state.hpp"
+#include "platform/placeholder_advert.hpp"
 #include "platform/setup.hpp"
 
 namespace nf {
@@ -188,6 +189,29 @@ TEST_F(ShowcaseSdl, AMouseClickOnTheButtonPlaysTheSound) {
     // "Play sound" is centred at canvas (150, 290): game (75, 145) from the bottom-left.
     Click(75, 960 - 145);
     EXPECT_TRUE(sound->isPlaying());
+}
+
+TEST_F(ShowcaseSdl, TheAdvertButtonShowsThePlaceholderOverEverythingUntilSkipped) {
+    ads::RegisterPlaceholderAdvert();
+    ASSERT_TRUE(app->LoadScene("Showcase"));
+    app->Frame(1.0f / 60);
+    // "Watch advert" at canvas (430, 290): game (215, 145).
+    Click(215, 960 - 145);
+    for (int i = 0; i < 5; ++i) app->Frame(1.0f / 60);
+    ASSERT_NE(SceneObject::Find("PlaceholderAdvert"), nullptr);
+    fs::path shot = TempDir("advert") / "advert.png";
+    ASSERT_TRUE(app->window().SaveScreenshot(shot.string()));
+    auto bytes = files::ReadFileBytes(shot);
+    ASSERT_TRUE(bytes.has_value());
+    auto img = DecodeImage(*bytes);
+    ASSERT_TRUE(img.has_value());
+    // The card (0.16, 0.42, 0.86) covers the middle; the dim backdrop covers the sprites.
+    EXPECT_TRUE(Near(AtGame(*img, 270, 400), 41, 107, 219));
+    EXPECT_FALSE(Near(AtGame(*img, 190, 730), 0xF0, 0x32, 0x28)) << "the red square is behind the backdrop";
+    // "Skip" at the top right: canvas (-150, -110) from the corner, game (465, 905).
+    Click(465, 960 - 905);
+    app->Frame(1.0f / 60);
+    EXPECT_EQ(SceneObject::Find("PlaceholderAdvert"), nullptr);
 }
 
 class PauseRecorder : public MonoBehaviour {
