@@ -285,7 +285,8 @@ TEST(ShowcaseXvfb, ScreenshotOfTheShowcaseScene) {
     if (RunCommand("command -v xvfb-run").code != 0) GTEST_SKIP() << "xvfb-run is not installed";
     fs::path shot = TempDir("xvfb") / "frame.png";
     Result r = RunCommand("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + exe.string() +
-                          " --scene Showcase --software --no-audio --frames 30 --screenshot " + shot.string());
+                          " --scene Showcase --software --no-audio --frames 30 --data " + (shot.parent_path() / "data").string() +
+                          " --screenshot " + shot.string());
     if (r.code != 0 && r.output.find("xvfb-run: error") != std::string::npos) GTEST_SKIP() << "Xvfb did not start: " << r.output;
     ASSERT_EQ(r.code, 0) << r.output;
     InstallSdlImageCodec();
