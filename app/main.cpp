@@ -11,7 +11,10 @@
 #include "engine/sdl/sdl_app.hpp"
 #include "engine/sdl/sdl_codec_install.hpp"
 #include "engine/store/files.hpp"
+#include "platform/app_state.hpp"
 #include "platform/file_picker.hpp"
+#include "platform/placeholder_advert.hpp"
+#include "platform/setup.hpp"
 #include "shell/game_app.hpp"
 
 namespace {
@@ -59,6 +62,7 @@ bool parseFloat(const char* s, float& out) {
 int runHeadless(long long frames, const std::string& scene, float dt, unsigned long long seed) {
     // The game area of the window, so headless and windowed runs see the same screen.
     nf::HeadlessHarness h(seed, 540, 960);
+    nf::platform::Install();
     if (!h.LoadScene(scene)) return 1;
     h.Step(static_cast<int>(frames), dt);
     h.engine().Quit();
@@ -93,7 +97,14 @@ int runWindowed(const WindowedRun& run) {
         std::fprintf(stderr, "notefall: %s\n", error.c_str());
         return 3;
     }
+    nf::platform::Install(nf::platform::PlayerBuildOptions());
     app->onDroppedFile = [](const std::string& path) { nf::platform::FilePicker::Main().SetPendingPath(path); };
+    // Window focus, minimising and closing reach the game through the app-state notifier.
+    app->onPauseChanged = [](bool paused) {
+        if (paused) nf::platform::AppStateNotifier::Main().NotifyPause();
+        else nf::platform::AppStateNotifier::Main().NotifyResume();
+    };
+    app->onQuit = [] { nf::platform::AppStateNotifier::Main().NotifyQuit(); };
     if (!app->LoadScene(run.scene)) return 1;
     nf::SdlApp::RunOptions r;
     r.frames = static_cast<int>(run.frames);
@@ -106,6 +117,7 @@ int runWindowed(const WindowedRun& run) {
 
 int main(int argc, char** argv) {
     nf::game::RegisterAll();
+    nf::ads::RegisterPlaceholderAdvert();
     nf::RegisterGfxComponents();
     nf::InstallSdlImageCodec();
     const std::vector<std::string> args(argv, argv + argc);

@@ -220,7 +220,8 @@ TEST(SdlAppExecutable, ScreenshotUnderXvfb) {
     // Leak checking is off for this child only: the X11 and D-Bus client libraries keep
     // allocations until exit; our own code is leak-checked by the in-process tests.
     Result r = RunCommand("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + kExe.string() +
-                          " --software --no-audio --frames 20 --screenshot " + shot.string());
+                          " --software --no-audio --frames 20 --data " + (shot.parent_path() / "data").string() +
+                          " --screenshot " + shot.string());
     if (r.code != 0 && r.output.find("xvfb-run: error") != std::string::npos) GTEST_SKIP() << "Xvfb did not start: " << r.output;
     ASSERT_EQ(r.code, 0) << r.output;
     InstallSdlImageCodec();

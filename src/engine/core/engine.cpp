@@ -14,6 +14,8 @@
 namespace nf {
 
 void RegisterDemoComponents();
+void InstallModuleWiring();
+void InstallEngineWorldPicker();
 
 namespace {
 Engine* g_engine = nullptr;
@@ -35,6 +37,7 @@ void RegisterEngineComponents() {
     RegisterPhysicsComponents();
     RegisterGfxComponents();
     RegisterUiComponents();
+    InstallModuleWiring();
 }
 
 Engine::Engine() {
@@ -48,6 +51,7 @@ Engine::Engine() {
     Time::Reset();
     Input::SetSnapshot({});
     g_engine = this;
+    InstallEngineWorldPicker();
 }
 
 Engine::~Engine() {

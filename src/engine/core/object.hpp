@@ -13,6 +13,8 @@
 // Child lists hold live objects only: Destroy() removes the object from its parent's child
 // list at once (see handle.hpp for what destroyed objects answer).
 #include <memory>
+#include <typeinfo>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -145,6 +147,34 @@ std::vector<SceneObject*> SceneRoots();
 
 namespace nf {
 
+namespace detail {
+// dynamic_cast<T*>(c) without the cast's class-hierarchy walk for components that are no T
+// (most of them, in the frame's GetComponent / FindObjectsOfType calls over big scenes):
+// whether a component is a T depends only on its dynamic type, learnt once per type. A T
+// that derives from Component is then reached with a static_cast; an interface with the
+// dynamic_cast. Main thread only, like every engine object.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        static std::unordered_map<const std::type_info*, bool> isA;
+        static const std::type_info* lastType = nullptr;
+        static bool lastIsA = false;
+        const std::type_info* type = &typeid(*c);
+        if (type != lastType) {
+            auto it = isA.find(type);
+            if (it == isA.end()) it = isA.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+            lastType = type;
+            lastIsA = it->second;
+        }
+        if (!lastIsA) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+        else return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
+
 template <class T>
 T* SceneObject::AddComponent() {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
@@ -160,7 +190,7 @@ T* SceneObject::GetComponent() const {
     } else {
         for (auto& c : components_)
             if (!c->isDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = detail::ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
 }
@@ -170,7 +200,7 @@ std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (!c->isDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -179,7 +209,7 @@ void SceneObject::collectInChildren(std::vector<T*>& out, bool includeInactive, 
     if (!includeInactive && !activeInHierarchy_ && !template_) return;
     for (auto& c : components_)
         if (!c->isDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (auto* t = detail::ComponentAs<T>(c.get())) {
                 out.push_back(t);
                 if (firstOnly) return;
             }

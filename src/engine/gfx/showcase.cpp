@@ -2,6 +2,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/gfx/showcase.hpp"
+
+#include "engine/anim/named_ops.hpp"
+#include "engine/audio/audio_components.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/gfx/gfx_tweens.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
@@ -123,9 +127,51 @@ private:
     int shown_ = -1;
 };
 
+// Plays the AudioSource on its object ("PlaySound", for a button's scene-bound listener).
+class ShowcaseSound : public MonoBehaviour {
+public:
+    static constexpr const char* TypeName = "ShowcaseSound";
+    int plays = 0;
+    static void VisitFields(FieldVisitor&, ShowcaseSound&) {}
+
+    void PlaySound() {
+        auto* src = GetComponent<AudioSource>();
+        if (!src) {
+            Debug::LogWarning("ShowcaseSound on '" + gameObject()->name + "' has no AudioSource");
+            return;
+        }
+        ++plays;
+        src->Stop();
+        src->Play();
+    }
+};
+
+std::function<void()>& AdvertAction() {
+    static std::function<void()> a;
+    return a;
+}
+
+// Shows an advert through the hook the platform layer sets ("WatchAdvert").
+class ShowcaseAdvert : public MonoBehaviour {
+public:
+    static constexpr const char* TypeName = "ShowcaseAdvert";
+    static void VisitFields(FieldVisitor&, ShowcaseAdvert&) {}
+
+    void WatchAdvert() {
+        if (AdvertAction()) AdvertAction()();
+        else Debug::LogWarning("No advert network in this build");
+    }
+};
+
 }  // namespace
 
+void SetShowcaseAdvertAction(std::function<void()> action) { AdvertAction() = std::move(action); }
+
 void RegisterShowcaseComponents() {
+    ComponentRegistry::Register<ShowcaseSound>();
+    ComponentRegistry::Register<ShowcaseAdvert>();
+    NamedOperations<Component>::Register<ShowcaseSound>("PlaySound", &ShowcaseSound::PlaySound);
+    NamedOperations<Component>::Register<ShowcaseAdvert>("WatchAdvert", &ShowcaseAdvert::WatchAdvert);
     ComponentRegistry::Register<ShowcaseFrameCycler>();
     ComponentRegistry::Register<ShowcaseOscillator>();
     ComponentRegistry::Register<ShowcaseColorPulse>();

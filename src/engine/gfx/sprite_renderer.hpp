@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/anim/anim_targets.hpp"
 #include "engine/core/asset_ref.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/component.hpp"
@@ -23,7 +24,7 @@
 
 namespace nf {
 
-class SpriteRenderer : public Behaviour, public IWorldRenderable {
+class SpriteRenderer : public Behaviour, public IWorldRenderable, public ISpriteFrameTarget, public IColorTarget {
 public:
     static constexpr const char* TypeName = "SpriteRenderer";
 
@@ -39,10 +40,10 @@ public:
     // The animator's sprite-frame hook: a frame of `sheet`, else a sprite file next to the
     // current one ("Showcase/Star" + "Moon" -> "Showcase/Moon"), else a logical path.
     // Unknown names log a warning and keep the current sprite.
-    void SetSpriteByName(const std::string& name);
+    void SetSpriteByName(const std::string& name) override;
     // The colour hook (animator colour curves, tweens).
-    Color GetColor() const { return color; }
-    void SetColor(const Color& c) { color = c; }
+    Color GetColor() const override { return color; }
+    void SetColor(const Color& c) override { color = c; }
 
     // The sprite drawn: the sprite, the placeholder when its path names nothing, or null.
     const Sprite* shownSprite() const;

@@ -51,11 +51,18 @@ void SdlApp::Draw() {
 void SdlApp::Frame(float dt) {
     AppEvents app;
     InputSnapshot input = window_->PumpEvents(app);
-    if (app.paused) engine_->SetPaused(true);
-    if (app.resumed) engine_->SetPaused(false);
+    if (app.paused) {
+        if (onPauseChanged) onPauseChanged(true);
+        engine_->SetPaused(true);
+    }
+    if (app.resumed) {
+        if (onPauseChanged) onPauseChanged(false);
+        engine_->SetPaused(false);
+    }
     for (const std::string& path : app.droppedFiles)
         if (onDroppedFile) onDroppedFile(path);
     if (app.quitRequested) {
+        if (onQuit) onQuit();
         engine_->Quit();
         quit_ = true;
         return;

@@ -61,6 +61,11 @@ public:
 
     // Called for every file dropped on the window.
     std::function<void(const std::string& path)> onDroppedFile;
+    // Called when the window loses focus or is minimised (true) and comes back (false), and
+    // when it is closed, before the engine hears of it (the game routes these through the
+    // platform's app-state notifier; the engine's own calls below are then no-ops).
+    std::function<void(bool paused)> onPauseChanged;
+    std::function<void()> onQuit;
 
     Engine& engine() { return *engine_; }
     SdlWindow& window() { return *window_; }

@@ -1,5 +1,7 @@
 #include "engine/ui/graphic.hpp"
 
+#include "engine/render/active_backend.hpp"
+
 #include <algorithm>
 
 #include "engine/core/screen.hpp"
@@ -57,21 +59,35 @@ void Image::SetSprite(const std::string& path) {
     resolved_ = false;
 }
 
+void Image::SetSpriteByName(const std::string& name) {
+    if (name.empty()) return;
+    auto slash = spritePath_.rfind('/');
+    if (name.find('/') == std::string::npos && slash != std::string::npos) SetSprite(spritePath_.substr(0, slash + 1) + name);
+    else SetSprite(name);
+}
+
 void Image::SetSprite(const render::Sprite& sprite, std::string path) {
     spritePath_ = std::move(path);
     sprite_ = sprite;
     resolved_ = true;
+    fromResolver_ = false;
 }
 
 void Image::ClearSprite() {
     spritePath_.clear();
     sprite_.reset();
     resolved_ = true;
+    fromResolver_ = false;
 }
 
 std::optional<render::Sprite> Image::sprite() const {
+    // A sprite resolved by path carries a texture id of the backend active at the time: ask
+    // again after the backend changed (the window opened or closed).
+    if (resolved_ && fromResolver_ && resolvedGeneration_ != render::BackendGeneration()) resolved_ = false;
     if (!resolved_) {
         resolved_ = true;
+        fromResolver_ = true;
+        resolvedGeneration_ = render::BackendGeneration();
         sprite_ = UiAssets::ResolveSprite(spritePath_);
     }
     return sprite_;

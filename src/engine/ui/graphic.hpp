@@ -10,10 +10,12 @@
 //
 // Colours multiply: graphic colour x the selectable's tint (button states) x every
 // CanvasGroup alpha above it.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "engine/anim/anim_targets.hpp"
 #include "engine/core/canvas.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/object.hpp"
@@ -41,7 +43,8 @@ struct UiAssets {
     static render::TextMeasurer& Measurer();
 };
 
-class Graphic : public Behaviour {
+// Graphics take animator colour curves (IColorTarget); images also take sprite frames.
+class Graphic : public Behaviour, public IColorTarget {
 public:
     Color color = Color::white();
     bool raycastTarget = true;
@@ -49,7 +52,8 @@ public:
     // Set by selectables for their state colours (not saved).
     Color tint = Color::white();
 
-    void SetColor(const Color& c) { color = c; }
+    Color GetColor() const override { return color; }
+    void SetColor(const Color& c) override { color = c; }
     void SetAlpha(float a) { color.a = a; }
 
     static void VisitFields(FieldVisitor& v, Graphic& self);
@@ -61,7 +65,7 @@ NF_UI_ENUM_JSON(ImageType, std::string_view("Simple"), std::string_view("Sliced"
 NF_UI_ENUM_JSON(ImageFillMethod, std::string_view("Horizontal"), std::string_view("Vertical"), std::string_view("Radial90"),
                 std::string_view("Radial180"), std::string_view("Radial360"))
 
-class Image : public Graphic {
+class Image : public Graphic, public ISpriteFrameTarget {
 public:
     static constexpr const char* TypeName = "Image";
     ImageType type = ImageType::Simple;   // "imageType" in files
@@ -81,6 +85,9 @@ public:
     const std::string& spritePath() const { return spritePath_; }
     // By logical path (resolved through UiAssets; "" clears).
     void SetSprite(const std::string& path);
+    // The animator's sprite-frame hook: a logical path, or a bare name next to the current
+    // sprite ("UI/star_off" + "star_on" -> "UI/star_on").
+    void SetSpriteByName(const std::string& spritePath) override;
     // A sprite handed over directly (path kept for queries).
     void SetSprite(const render::Sprite& sprite, std::string path = {});
     void ClearSprite();
@@ -94,6 +101,8 @@ private:
     std::string spritePath_;
     mutable std::optional<render::Sprite> sprite_;
     mutable bool resolved_ = false;
+    mutable bool fromResolver_ = false;            // resolved by path (not handed over)
+    mutable std::uint64_t resolvedGeneration_ = 0;  // render backend it was resolved on
 };
 
 class RawImage : public Graphic {
