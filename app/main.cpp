@@ -13,6 +13,7 @@
 #include "engine/store/files.hpp"
 #include "platform/app_state.hpp"
 #include "platform/file_picker.hpp"
+#include "platform/key_touches.hpp"
 #include "platform/placeholder_advert.hpp"
 #include "platform/setup.hpp"
 #include "shell/game_app.hpp"
@@ -105,6 +106,8 @@ int runWindowed(const WindowedRun& run) {
         else nf::platform::AppStateNotifier::Main().NotifyResume();
     };
     app->onQuit = [] { nf::platform::AppStateNotifier::Main().NotifyQuit(); };
+    // Keys bound to screen points act as extra touches (the play scene binds its lanes).
+    app->onInput = [](nf::InputSnapshot& input) { nf::platform::KeyTouches::Shared().Apply(input); };
     if (!app->LoadScene(run.scene)) return 1;
     nf::SdlApp::RunOptions r;
     r.frames = static_cast<int>(run.frames);

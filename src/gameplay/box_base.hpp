@@ -21,6 +21,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/gfx/world_view.hpp"  // SpriteMaskInteraction
 #include "engine/core/engine.hpp"
 #include "gameplay/touch_judgement.hpp"
 #include "music/note_mapping.hpp"
@@ -40,7 +41,6 @@ struct SpriteSlot {
 void to_json(nlohmann::json& j, const SpriteSlot& s);
 void from_json(const nlohmann::json& j, SpriteSlot& s);
 
-enum class SpriteMaskInteraction { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
 
 class BoxBase : public MonoBehaviour {
 public:

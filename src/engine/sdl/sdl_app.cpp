@@ -67,6 +67,7 @@ void SdlApp::Frame(float dt) {
         quit_ = true;
         return;
     }
+    if (onInput) onInput(input);
     engine_->SetNextInput(std::move(input));
     engine_->Step(dt);
     ++frames_;

@@ -66,6 +66,8 @@ public:
     // platform's app-state notifier; the engine's own calls below are then no-ops).
     std::function<void(bool paused)> onPauseChanged;
     std::function<void()> onQuit;
+    // Sees each frame's input before the engine does (the desktop's keys-as-touches).
+    std::function<void(InputSnapshot& input)> onInput;
 
     Engine& engine() { return *engine_; }
     SdlWindow& window() { return *window_; }

@@ -17,6 +17,7 @@
 //       "components": [{"type": "Image", "color": "#3060FF"},
 //                      {"type": "Button", "onClick": [{"target": "Menu", "component": "MenuScreen",
 //                                                      "method": "OnPlayClicked"}]}]}]}
+#include "engine/render/layers.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/layout.hpp"
@@ -36,9 +37,9 @@ struct Ui {
     static void UpdateLayout();
     // Appends the draw commands of every active screen-space canvas (the render contributor).
     static void Draw(render::DrawList& out);
-    // Sorting layer of UI commands: kLayerBase + the canvas sorting order (world renderers use
-    // small layer numbers, so overlay UI draws above them).
-    static constexpr int kLayerBase = 1000000;
+    // Sorting layer of UI commands: kLayerBase + the canvas sorting order, above every world
+    // layer (world renderers are clamped below render::kScreenOverlayLayer).
+    static constexpr int kLayerBase = render::kScreenOverlayLayer;
 };
 
 // Registers the UI component types, their named operations, the pointer-routing frame hook
