@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.hpp"
+#include "engine/gfx/world_view.hpp"
 #include "gameplay/touch_judgement.hpp"
 #include "music/note_mapping.hpp"
 
@@ -40,7 +41,7 @@ struct SpriteSlot {
 void to_json(nlohmann::json& j, const SpriteSlot& s);
 void from_json(const nlohmann::json& j, SpriteSlot& s);
 
-enum class SpriteMaskInteraction { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
+// SpriteMaskInteraction is the world renderers' own (engine/gfx/world_view.hpp).
 
 class BoxBase : public MonoBehaviour {
 public:
