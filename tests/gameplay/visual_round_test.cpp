@@ -9,6 +9,8 @@
 #include <string>
 
 #include "engine/gfx/sprite_renderer.hpp"
+#include "engine/gfx/world_render.hpp"
+#include "engine/core/screen.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/sdl/sdl_app.hpp"
 #include "engine/sdl/sdl_codec_install.hpp"
@@ -80,8 +82,10 @@ TEST_F(VisualRoundTest, BoxesAreDrawnOnTheirLanesAndAPressShowsItsJudgementWord)
         list.Clear();
         render::RenderSystem::Build(list);
         gc->ForEachActiveBox([&](BoxBase* b) {
-            if (!b->gameObject()->activeInHierarchy() || !b->isShowNote) return;
+            // A pressed box hides its arrow.
+            if (!b->icon || !b->icon->activeInHierarchy()) return;
             const glm::vec2 at = IconOnScreen(*gc, *b);
+            if (at.y < 0.0f || at.y > float(Screen::height())) return;   // not on screen yet, or gone
             // Every shown box is drawn where it is, on its lane's column.
             ASSERT_TRUE(HasQuadAt(list, at, 2.0f)) << "box " << b->boxID << " lane " << b->lane;
             EXPECT_NEAR(at.x, laneX[size_t(b->lane)], 2.0f);
@@ -141,6 +145,9 @@ TEST_F(VisualRoundTest, WindowShowsBoxesAndTheJudgementText) {
     const glm::vec2 at = IconOnScreen(*gc, *shown);
     auto img = app->window().renderer().ReadPixels();
     ASSERT_TRUE(img.has_value());
+    // Kept for a look by eye: the test's folder holds the frame checked.
+    app->window().SaveScreenshot((dir / "played_round.png").string());
+    if (const char* keep = std::getenv("NF_VISUAL_SHOT")) app->window().SaveScreenshot(keep);
     auto pixel = [&](float x, float y) { return img->At(int(x), img->height - 1 - int(y)); };
     // The arrow's rim (a point inside the box, off the white arrow) has the lane's colour.
     static const std::array<std::array<int, 3>, 4> kLane = {
