@@ -58,6 +58,7 @@ protected:
     void SetUp() override {
         RoundTest::SetUp();
         RegisterGfxComponents();
+        InstallSdlImageCodec();   // the art is SVG: real sizes and pivots, not placeholders
         LevelController::Destroy();
         ASSERT_EQ(game::HandleOption({"notefall", "--song", "first_light"}, 1), 2);
     }
@@ -119,7 +120,6 @@ TEST_F(VisualRoundTest, WindowShowsBoxesAndTheJudgementText) {
     std::string error;
     auto app = SdlApp::Create(o, &error);
     if (!app) GTEST_SKIP() << "no window: " << error;
-    InstallSdlImageCodec();
     ASSERT_TRUE(app->LoadScene("Game"));
     gc = FindObjectOfType<GameController>();
     ASSERT_NE(gc, nullptr);
@@ -170,6 +170,34 @@ TEST_F(VisualRoundTest, WindowShowsBoxesAndTheJudgementText) {
     EXPECT_GT(changed, 10) << "the judgement word left the background as it was";
     gc = nullptr;
     app.reset();
+}
+
+// A hold draws its line from the arrow up along its length, capped at the far end.
+TEST_F(VisualRoundTest, HoldBoxDrawsItsLineAlongItsLength) {
+    Load(MakeChart({{3.0f, 1, 2.0f, true}}));
+    BoxBase* hold = nullptr;
+    for (int i = 0; i < 60 * 6 && !hold; ++i) {
+        h->Step(1, 1.0f / 60.0f);
+        gc->ForEachActiveBox([&](BoxBase* b) {
+            if (b->IsLongNote() && b->gameObject()->activeInHierarchy()) hold = b;
+        });
+    }
+    ASSERT_NE(hold, nullptr) << "no hold box spawned";
+    // Let it scroll onto the screen.
+    for (int i = 0; i < 60 && IconOnScreen(*gc, *hold).y > float(Screen::height()) * 0.8f; ++i) h->Step(1, 1.0f / 60.0f);
+    render::DrawList list;
+    render::RenderSystem::Build(list);
+    const float pxPerUnit = float(Screen::height()) / (2.0f * gc->mainCamera->orthographicSize);
+    const glm::vec2 head = IconOnScreen(*gc, *hold);
+    bool line = false;
+    for (const render::DrawCommand& c : list.commands())
+        if (const auto* t = std::get_if<render::TexturedQuad>(&c.payload)) {
+            const float bottom = t->corners[0].y, top = t->corners[3].y;
+            if (std::abs(Centre(t->corners).x - head.x) < 2.0f && std::abs(bottom - head.y) < 2.0f &&
+                std::abs((top - bottom) - hold->sizeY * pxPerUnit) < 3.0f)
+                line = true;
+        }
+    EXPECT_TRUE(line) << "size " << hold->sizeY;
 }
 
 }  // namespace
