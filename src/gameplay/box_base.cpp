@@ -14,6 +14,7 @@
 #include "music/chart_event.hpp"
 #include "platform/services.hpp"
 #include "progression/character.hpp"
+#include "gameplay/round_visuals.hpp"
 
 namespace nf {
 
@@ -505,6 +506,7 @@ void RegisterGameplayBoxComponents() {
     ComponentRegistry::Register<TextScoreBonusEffect>();
     ComponentRegistry::Register<TouchEffect>();
     ComponentRegistry::Register<HealthBar>();
+    RegisterRoundVisuals();
     ComponentRegistry::Register<MapData>();
     ComponentRegistry::Register<Character>();
 }

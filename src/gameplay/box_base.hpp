@@ -21,8 +21,8 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/gfx/world_view.hpp"  // SpriteMaskInteraction
 #include "engine/core/engine.hpp"
+#include "engine/gfx/world_view.hpp"
 #include "gameplay/touch_judgement.hpp"
 #include "music/note_mapping.hpp"
 
@@ -41,6 +41,7 @@ struct SpriteSlot {
 void to_json(nlohmann::json& j, const SpriteSlot& s);
 void from_json(const nlohmann::json& j, SpriteSlot& s);
 
+// SpriteMaskInteraction is the world renderers' own (engine/gfx/world_view.hpp).
 
 class BoxBase : public MonoBehaviour {
 public:
