@@ -74,7 +74,7 @@ class SdlAppTest : public test::SdlAppFixture {};
 
 TEST_F(SdlAppTest, ShowcaseScreenshotShowsSpritesInSortingOrder) {
     fs::path shot = TempDir("shot") / "showcase.png";
-    ASSERT_NO_FATAL_FAILURE(test::RunShowcaseToScreenshot(*app, shot));
+    ASSERT_NO_FATAL_FAILURE(test::RunShowcase(*app, 30, shot));
     EXPECT_EQ(app->frames(), 30);
     EXPECT_GT(LastWorldRendererCount(), 10);
     std::optional<Image> img;
@@ -86,11 +86,7 @@ TEST_F(SdlAppTest, ShowcaseScreenshotShowsSpritesInSortingOrder) {
 }
 
 TEST_F(SdlAppTest, HeadlessAndWindowedRunsEndInTheSameState) {
-    ASSERT_TRUE(app->LoadScene("Showcase"));
-    SdlApp::RunOptions run;
-    run.frames = 600;
-    run.fixedDt = 1.0f / 60;
-    ASSERT_EQ(app->Run(run), 0);
+    ASSERT_NO_FATAL_FAILURE(test::RunShowcase(*app, 600));
     std::map<std::string, std::string> windowed = Snapshot();
     app.reset();
     EXPECT_FALSE(render::HasWindowBackend());

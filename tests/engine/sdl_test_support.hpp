@@ -56,12 +56,12 @@ protected:
     std::unique_ptr<SdlApp> app;
 };
 
-// Loads the showcase scene, runs 30 fixed frames at 60 Hz and saves the last one to `shot`;
-// call inside ASSERT_NO_FATAL_FAILURE.
-inline void RunShowcaseToScreenshot(SdlApp& app, const std::filesystem::path& shot) {
+// Loads the showcase scene and runs `frames` fixed frames at 60 Hz, saving the last one to
+// `shot` when one is given; call inside ASSERT_NO_FATAL_FAILURE.
+inline void RunShowcase(SdlApp& app, int frames, const std::filesystem::path& shot = {}) {
     ASSERT_TRUE(app.LoadScene("Showcase"));
     SdlApp::RunOptions run;
-    run.frames = 30;
+    run.frames = frames;
     run.fixedDt = 1.0f / 60;
     run.screenshot = shot.string();
     ASSERT_EQ(app.Run(run), 0);

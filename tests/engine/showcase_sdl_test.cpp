@@ -116,7 +116,7 @@ protected:
 
 TEST_F(ShowcaseSdl, ScreenshotShowsSortingRichTextColoursAndTheFill) {
     fs::path shot = TempDir("shot") / "showcase.png";
-    ASSERT_NO_FATAL_FAILURE(test::RunShowcaseToScreenshot(*app, shot));
+    ASSERT_NO_FATAL_FAILURE(test::RunShowcase(*app, 30, shot));
     std::optional<Image> img;
     ASSERT_NO_FATAL_FAILURE(test::ReadScreenshot(shot, img));
     ExpectShowcasePixels(*img);
@@ -128,11 +128,7 @@ TEST_F(ShowcaseSdl, ScreenshotShowsSortingRichTextColoursAndTheFill) {
 }
 
 TEST_F(ShowcaseSdl, HeadlessAndWindowedEndInTheSameStateUiIncluded) {
-    ASSERT_TRUE(app->LoadScene("Showcase"));
-    SdlApp::RunOptions run;
-    run.frames = 600;
-    run.fixedDt = 1.0f / 60;
-    ASSERT_EQ(app->Run(run), 0);
+    ASSERT_NO_FATAL_FAILURE(test::RunShowcase(*app, 600));
     std::map<std::string, std::string> windowed = Snapshot();
     app.reset();
 
