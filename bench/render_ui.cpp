@@ -17,23 +17,11 @@
 #include "engine/sdl/sdl_app.hpp"
 #include "engine/sdl/sdl_codec_install.hpp"
 #include "engine/ui/ui.hpp"
+#include "render_bench_scene.hpp"
 
 namespace {
 
-// Moves every child a little each frame and rewrites a label now and then, as a game would.
-class Wander : public nf::MonoBehaviour {
-protected:
-    void Update() override {
-        for (int i = 0; i < transform()->childCount(); ++i) {
-            nf::Transform* t = transform()->GetChild(i);
-            glm::vec3 p = t->localPosition();
-            p.x += 0.1f * nf::Time::deltaTime;
-            if (p.x > 2.6f) p.x -= 5.2f;
-            t->SetLocalPosition(p);
-        }
-    }
-};
-
+// Rewrites a label now and then, as a game would (the sprites drift: nf::bench::Drift).
 class Counter : public nf::MonoBehaviour {
 protected:
     void Update() override {
@@ -42,26 +30,8 @@ protected:
 };
 
 void BuildScene() {
-    nf::SceneObject* cam = nf::SceneObject::Create("Main Camera");
-    cam->tag = "MainCamera";
-    cam->transform()->SetLocalPosition({0, 0, -10});
-    cam->AddComponent<nf::Camera>()->orthographicSize = 4.8f;
-    auto square = nf::Resources::Load<nf::Sprite>("Showcase/Square");
-    auto circle = nf::Resources::Load<nf::Sprite>("Showcase/Circle");
-    for (int g = 0; g < 20; ++g) {
-        nf::SceneObject* group = nf::SceneObject::Create("Group" + std::to_string(g));
-        group->AddComponent<Wander>();
-        for (int k = 0; k < 100; ++k) {
-            nf::SceneObject* o = nf::SceneObject::Create("S", group);
-            int i = g * 100 + k;
-            o->transform()->SetLocalPosition({-2.6f + 0.052f * float(k), -4.6f + 0.46f * float(g), 0});
-            o->transform()->SetLocalScale({0.3f, 0.3f, 1});
-            auto* sr = o->AddComponent<nf::SpriteRenderer>();
-            sr->sprite.Set(i % 2 ? square : circle);
-            sr->color = nf::Color(float(i % 7) / 7.0f, float(i % 5) / 5.0f, 1.0f - float(i % 3) / 3.0f, 0.9f);
-            sr->sortingOrder = i % 10;
-        }
-    }
+    nf::bench::AddBenchCamera();
+    nf::bench::AddSpriteGroups(20, false);
     nf::SceneObject* canvas = nf::SceneObject::CreateUI("Canvas");
     canvas->AddComponent<nf::Canvas>();
     auto* scaler = canvas->AddComponent<nf::CanvasScaler>();
@@ -98,28 +68,10 @@ BENCHMARK(BM_UiSceneOwnCpu)->Unit(benchmark::kMillisecond);
 
 void BM_UiSceneSdlFrame(benchmark::State& state) {
     nf::Debug::SetStderrEnabled(false);
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "dummy", 0);
-    nf::SdlAppOptions o;
-    o.window.vsync = false;
-    o.window.targetFrameRate = 0;
-    o.window.softwareRenderer = true;
-    o.audio = false;
-    std::string error;
-    auto app = nf::SdlApp::Create(o, &error);
-    if (!app) {
-        state.SkipWithError(("no window: " + error).c_str());
-        return;
-    }
+    auto app = nf::bench::OpenBenchApp(state);
+    if (!app) return;
     BuildScene();
-    app->Frame(1.0f / 60);
-    double build = 0;
-    for (auto _ : state) {
-        app->Frame(1.0f / 60);
-        build += app->lastBuildSeconds();
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["build_ms"] = build * 1000.0 / static_cast<double>(state.iterations());
-    state.counters["commands"] = static_cast<double>(app->lastDrawList().size());
+    nf::bench::MeasureSdlFrames(state, *app);
 }
 BENCHMARK(BM_UiSceneSdlFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
 #include "engine/store/files.hpp"
+#include "support/test_dirs.hpp"
 
 namespace fs = std::filesystem;
 using nf::AudioClip;
@@ -27,10 +28,7 @@ constexpr int kRate = 44100;
 constexpr int kFrames = 2 * kRate;   // 2 s
 
 fs::path TempDir(const std::string& tag) {
-    fs::path dir = fs::temp_directory_path() / ("nf_audio_clip_" + tag + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return nf::test::FreshDir(fs::temp_directory_path() / ("nf_audio_clip_" + tag + "_" + std::to_string(::getpid())));
 }
 
 // Writes a 2 s 440 Hz mono tone with libsndfile. False when this libsndfile cannot write

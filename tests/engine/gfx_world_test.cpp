@@ -14,6 +14,7 @@
 #include "engine/render/active_backend.hpp"
 #include "engine/sdl/sdl_codec_install.hpp"
 #include "engine/store/files.hpp"
+#include "support/test_dirs.hpp"
 
 namespace nf {
 namespace {
@@ -21,13 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-fs::path TempDir(const std::string& name) {
-    const char* base = std::getenv("NF_TEST_TMP");
-    fs::path dir = fs::path(base ? base : NF_TEST_BINARY_DIR "/test-tmp") / ("gfx_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path TempDir(const std::string& name) { return test::FreshBuildTmpDir("gfx_" + name); }
 
 // A 540x960 headless world (the window's game area) with the gfx types and the image codec.
 class GfxWorld : public ::testing::Test {

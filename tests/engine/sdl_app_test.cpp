@@ -17,6 +17,8 @@
 #include "engine/sdl/sdl_codec_install.hpp"
 #include "engine/sdl/sdl_image_codec.hpp"
 #include "engine/store/files.hpp"
+#include "sdl_test_support.hpp"
+#include "support/test_dirs.hpp"
 
 namespace nf {
 namespace {
@@ -24,29 +26,22 @@ namespace {
 namespace fs = std::filesystem;
 using render::Image;
 
-fs::path TempDir(const std::string& name) {
-    const char* base = std::getenv("NF_TEST_TMP");
-    fs::path dir = fs::path(base ? base : NF_TEST_BINARY_DIR "/test-tmp") / ("sdl_app_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path TempDir(const std::string& name) { return test::FreshBuildTmpDir("sdl_app_" + name); }
 
-bool Near(Image::Pixel p, int r, int g, int b, int tol = 12) {
-    return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
-}
-Image::Pixel AtGame(const Image& img, int x, int y) { return img.At(x, img.height - 1 - y); }
+using test::AtGame;
+using test::Near;
+constexpr int kNear = 12;   // per channel, for the showcase's flat colours
 
 // The showcase's sorting squares, seen at 100 pixels per unit around the screen centre.
 void ExpectShowcaseSorting(const Image& img) {
     ASSERT_EQ(img.width, 540);
     ASSERT_EQ(img.height, 960);
-    EXPECT_TRUE(Near(AtGame(img, 190, 730), 0xF0, 0x32, 0x28)) << "red alone";
-    EXPECT_TRUE(Near(AtGame(img, 245, 680), 0x14, 0xC8, 0x50)) << "green (order 1) over red (order 0)";
-    EXPECT_TRUE(Near(AtGame(img, 300, 700), 0x14, 0xC8, 0x50)) << "green alone";
-    EXPECT_TRUE(Near(AtGame(img, 295, 640), 0x1E, 0x50, 0xFF)) << "blue (order 2) over green";
-    EXPECT_TRUE(Near(AtGame(img, 350, 590), 0x1E, 0x50, 0xFF)) << "blue alone";
-    EXPECT_TRUE(Near(AtGame(img, 50, 600), 0x1B, 0x1B, 0x3A)) << "the backdrop (layer -1) behind everything";
+    EXPECT_TRUE(Near(AtGame(img, 190, 730), 0xF0, 0x32, 0x28, kNear)) << "red alone";
+    EXPECT_TRUE(Near(AtGame(img, 245, 680), 0x14, 0xC8, 0x50, kNear)) << "green (order 1) over red (order 0)";
+    EXPECT_TRUE(Near(AtGame(img, 300, 700), 0x14, 0xC8, 0x50, kNear)) << "green alone";
+    EXPECT_TRUE(Near(AtGame(img, 295, 640), 0x1E, 0x50, 0xFF, kNear)) << "blue (order 2) over green";
+    EXPECT_TRUE(Near(AtGame(img, 350, 590), 0x1E, 0x50, 0xFF, kNear)) << "blue alone";
+    EXPECT_TRUE(Near(AtGame(img, 50, 600), 0x1B, 0x1B, 0x3A, kNear)) << "the backdrop (layer -1) behind everything";
 }
 
 // Everything a test can see of the game's state, by object path.
@@ -75,40 +70,15 @@ std::map<std::string, std::string> Snapshot() {
     return out;
 }
 
-class SdlAppTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // The dummy video driver with the software renderer runs without X (CI); a tester may
-        // still point SDL_VIDEODRIVER elsewhere.
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SdlAppOptions o;
-        o.window.hidden = true;
-        o.window.vsync = false;
-        o.window.targetFrameRate = 0;
-        o.window.softwareRenderer = true;
-        o.audio = false;
-        std::string error;
-        app = SdlApp::Create(o, &error);
-        if (!app) GTEST_SKIP() << "no window: " << error;
-    }
-    void TearDown() override { app.reset(); }
-    std::unique_ptr<SdlApp> app;
-};
+class SdlAppTest : public test::SdlAppFixture {};
 
 TEST_F(SdlAppTest, ShowcaseScreenshotShowsSpritesInSortingOrder) {
-    ASSERT_TRUE(app->LoadScene("Showcase"));
     fs::path shot = TempDir("shot") / "showcase.png";
-    SdlApp::RunOptions run;
-    run.frames = 30;
-    run.fixedDt = 1.0f / 60;
-    run.screenshot = shot.string();
-    ASSERT_EQ(app->Run(run), 0);
+    ASSERT_NO_FATAL_FAILURE(test::RunShowcase(*app, 30, shot));
     EXPECT_EQ(app->frames(), 30);
     EXPECT_GT(LastWorldRendererCount(), 10);
-    auto bytes = files::ReadFileBytes(shot);
-    ASSERT_TRUE(bytes.has_value());
-    auto img = DecodeImage(*bytes);
-    ASSERT_TRUE(img.has_value());
+    std::optional<Image> img;
+    ASSERT_NO_FATAL_FAILURE(test::ReadScreenshot(shot, img));
     ExpectShowcaseSorting(*img);
     // The window's renderer measures text with the real font while the app is open.
     EXPECT_GT(render::ActiveBackend().Text().Measure(render::kDefaultFont, 30, false, false, "WWW").width,
@@ -116,11 +86,7 @@ TEST_F(SdlAppTest, ShowcaseScreenshotShowsSpritesInSortingOrder) {
 }
 
 TEST_F(SdlAppTest, HeadlessAndWindowedRunsEndInTheSameState) {
-    ASSERT_TRUE(app->LoadScene("Showcase"));
-    SdlApp::RunOptions run;
-    run.frames = 600;
-    run.fixedDt = 1.0f / 60;
-    ASSERT_EQ(app->Run(run), 0);
+    ASSERT_NO_FATAL_FAILURE(test::RunShowcase(*app, 600));
     std::map<std::string, std::string> windowed = Snapshot();
     app.reset();
     EXPECT_FALSE(render::HasWindowBackend());
@@ -196,39 +162,21 @@ TEST_F(SdlAppTest, UprightAndTurnedSpritesFlipAlike) {
 
 // --- the executable ---------------------------------------------------------------------------
 
-struct Result {
-    int code = -1;
-    std::string output;
-};
-Result RunCommand(const std::string& cmd) {
-    Result r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) r.output += buf;
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using test::RunCommand;
+using Result = test::CommandResult;
 
-const fs::path kExe = fs::path(NF_TEST_BINARY_DIR) / "notefall";
+const fs::path kExe = test::NotefallExe();
 
 TEST(SdlAppExecutable, ScreenshotUnderXvfb) {
     if (!fs::exists(kExe)) GTEST_SKIP() << "notefall is not built";
     if (RunCommand("command -v xvfb-run").code != 0) GTEST_SKIP() << "xvfb-run is not installed";
     fs::path shot = TempDir("xvfb") / "frame.png";
-    // Leak checking is off for this child only: the X11 and D-Bus client libraries keep
-    // allocations until exit; our own code is leak-checked by the in-process tests.
-    Result r = RunCommand("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + kExe.string() +
-                          " --software --no-audio --frames 20 --data " + (shot.parent_path() / "data").string() +
-                          " --screenshot " + shot.string());
-    if (r.code != 0 && r.output.find("xvfb-run: error") != std::string::npos) GTEST_SKIP() << "Xvfb did not start: " << r.output;
+    Result r = test::RunNotefallUnderXvfb(" --software --no-audio --frames 20", shot);
+    if (test::XvfbDidNotStart(r)) GTEST_SKIP() << "Xvfb did not start: " << r.output;
     ASSERT_EQ(r.code, 0) << r.output;
     InstallSdlImageCodec();
-    auto bytes = files::ReadFileBytes(shot);
-    ASSERT_TRUE(bytes.has_value()) << r.output;
-    auto img = DecodeImage(*bytes);
-    ASSERT_TRUE(img.has_value());
+    std::optional<Image> img;
+    ASSERT_NO_FATAL_FAILURE(test::ReadScreenshot(shot, img, r.output));
     ExpectShowcaseSorting(*img);
 }
 

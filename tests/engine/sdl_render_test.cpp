@@ -10,6 +10,8 @@
 #include "engine/sdl/sdl_image_codec.hpp"
 #include "engine/sdl/sdl_window.hpp"
 #include "engine/store/files.hpp"
+#include "sdl_test_support.hpp"
+#include "support/test_dirs.hpp"
 
 namespace nf {
 namespace {
@@ -17,20 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using render::Image;
 
-fs::path TempDir(const std::string& name) {
-    const char* base = std::getenv("NF_TEST_TMP");
-    fs::path dir = fs::path(base ? base : NF_TEST_BINARY_DIR "/test-tmp") / ("sdl_render_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path TempDir(const std::string& name) { return test::FreshBuildTmpDir("sdl_render_" + name); }
 
-bool Near(Image::Pixel p, int r, int g, int b, int tol = 40) {
-    return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
-}
-
-// Pixel at game coordinates (origin bottom-left) in a top-down image.
-Image::Pixel AtGame(const Image& img, int x, int y) { return img.At(x, img.height - 1 - y); }
+using test::AtGame;
+using test::Near;
+constexpr int kNear = 40;   // per channel: wide enough for the software renderer's edges and blending
 
 // --- no display needed -------------------------------------------------------------------------
 
@@ -163,21 +156,19 @@ TEST_F(SdlWindowFixture, DrawsSortedSpritesRichTextAndFillThenScreenshots) {
     fs::path dir = TempDir("scene");
     fs::path shot = dir / "shot.png";
     ASSERT_TRUE(window->SaveScreenshot(shot.string()));
-    auto bytes = files::ReadFileBytes(shot);
-    ASSERT_TRUE(bytes.has_value());
-    auto img = DecodeImage(*bytes);
-    ASSERT_TRUE(img.has_value());
+    std::optional<Image> img;
+    ASSERT_NO_FATAL_FAILURE(test::ReadScreenshot(shot, img));
     ASSERT_EQ(img->width, 540);
     ASSERT_EQ(img->height, 960);
 
-    EXPECT_TRUE(Near(AtGame(*img, 120, 620), 255, 0, 0)) << "red only";
-    EXPECT_TRUE(Near(AtGame(*img, 180, 680), 0, 0, 255)) << "overlap: blue on top";
-    EXPECT_TRUE(Near(AtGame(*img, 240, 740), 0, 0, 255)) << "blue only";
-    EXPECT_TRUE(Near(AtGame(*img, 50, 50), 0, 0, 0)) << "background";
-    EXPECT_TRUE(Near(AtGame(*img, 150, 125), 255, 255, 0)) << "filled half";
-    EXPECT_TRUE(Near(AtGame(*img, 250, 125), 0, 0, 0)) << "unfilled half";
-    EXPECT_TRUE(Near(AtGame(*img, 370, 180), 255, 255, 0)) << "radial: left half filled";
-    EXPECT_TRUE(Near(AtGame(*img, 430, 180), 0, 0, 0)) << "radial: right half empty";
+    EXPECT_TRUE(Near(AtGame(*img, 120, 620), 255, 0, 0, kNear)) << "red only";
+    EXPECT_TRUE(Near(AtGame(*img, 180, 680), 0, 0, 255, kNear)) << "overlap: blue on top";
+    EXPECT_TRUE(Near(AtGame(*img, 240, 740), 0, 0, 255, kNear)) << "blue only";
+    EXPECT_TRUE(Near(AtGame(*img, 50, 50), 0, 0, 0, kNear)) << "background";
+    EXPECT_TRUE(Near(AtGame(*img, 150, 125), 255, 255, 0, kNear)) << "filled half";
+    EXPECT_TRUE(Near(AtGame(*img, 250, 125), 0, 0, 0, kNear)) << "unfilled half";
+    EXPECT_TRUE(Near(AtGame(*img, 370, 180), 255, 255, 0, kNear)) << "radial: left half filled";
+    EXPECT_TRUE(Near(AtGame(*img, 430, 180), 0, 0, 0, kNear)) << "radial: right half empty";
 
     // The label: red glyph pixels left of the centre, green ones right of it, none swapped.
     int redLeft = 0, greenRight = 0, wrong = 0;
@@ -206,8 +197,8 @@ TEST_F(SdlWindowFixture, ClipRectLimitsDrawing) {
     r.Draw(list);
     auto img = r.ReadPixels();
     ASSERT_TRUE(img.has_value());
-    EXPECT_TRUE(Near(AtGame(*img, 100, 500), 0, 255, 0));
-    EXPECT_TRUE(Near(AtGame(*img, 400, 500), 0, 0, 0));
+    EXPECT_TRUE(Near(AtGame(*img, 100, 500), 0, 255, 0, kNear));
+    EXPECT_TRUE(Near(AtGame(*img, 400, 500), 0, 0, 0, kNear));
 }
 
 TEST_F(SdlWindowFixture, CorruptTextureAndMissingFontDoNotCrash) {

@@ -11,6 +11,7 @@
 #include "engine/sdl/sdl_codec_install.hpp"
 #include "engine/sdl/sdl_image_codec.hpp"
 #include "engine/sdl/texture_download.hpp"
+#include "support/loopback_server.hpp"
 
 namespace nf {
 namespace {
@@ -18,32 +19,24 @@ namespace {
 class ImageServer {
 public:
     ImageServer() {
-        server_.Get("/cover.png", [](const httplib::Request&, httplib::Response& res) {
+        httplib::Server& server = http_.server();
+        server.Get("/cover.png", [](const httplib::Request&, httplib::Response& res) {
             auto png = EncodePng(render::Image::Filled(6, 4, {200, 30, 40, 255}));
             res.set_content(std::string(png.begin(), png.end()), "image/png");
         });
-        server_.Get("/badge.svg", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/badge.svg", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="8"><rect width="12" height="8" fill="#00ff00"/></svg>)",
                             "image/svg+xml");
         });
-        server_.Get("/page.png", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/page.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html>not a picture</html>", "text/html");
         });
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        http_.Start();
     }
-    ~ImageServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const { return http_.url(path); }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    nf::test::HttpLoopback http_;   // last: it stops before the members its routes use go
 };
 
 TEST(SdlTextureDownload, ImagesBecomeTexturesAndBadBodiesAreLogged) {

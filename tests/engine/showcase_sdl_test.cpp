@@ -23,6 +23,8 @@
 #include "platform/app_state.hpp"
 #include "platform/placeholder_advert.hpp"
 #include "platform/setup.hpp"
+#include "sdl_test_support.hpp"
+#include "support/test_dirs.hpp"
 
 namespace nf {
 namespace {
@@ -30,19 +32,11 @@ namespace {
 namespace fs = std::filesystem;
 using render::Image;
 
-fs::path TempDir(const std::string& name) {
-    const char* base = std::getenv("NF_TEST_TMP");
-    fs::path dir = fs::path(base ? base : NF_TEST_BINARY_DIR "/test-tmp") / ("showcase_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path TempDir(const std::string& name) { return test::FreshBuildTmpDir("showcase_" + name); }
 
-bool Near(Image::Pixel p, int r, int g, int b, int tol = 14) {
-    return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
-}
-// (x, y) in game pixels from the bottom-left.
-Image::Pixel AtGame(const Image& img, int x, int y) { return img.At(x, img.height - 1 - y); }
+using test::AtGame;
+using test::Near;
+constexpr int kNear = 14;   // per channel, for the scene's flat colours
 
 // Any pixel of the box (game pixels, from the bottom-left) close to the colour.
 bool BoxHas(const Image& img, int x0, int y0, int x1, int y1, int r, int g, int b) {
@@ -57,19 +51,19 @@ void ExpectShowcasePixels(const Image& img) {
     ASSERT_EQ(img.width, 540);
     ASSERT_EQ(img.height, 960);
     // World sprites by sorting order: green (1) over red (0), blue (2) over green.
-    EXPECT_TRUE(Near(AtGame(img, 190, 730), 0xF0, 0x32, 0x28)) << "red alone";
-    EXPECT_TRUE(Near(AtGame(img, 245, 680), 0x14, 0xC8, 0x50)) << "green over red";
-    EXPECT_TRUE(Near(AtGame(img, 295, 640), 0x1E, 0x50, 0xFF)) << "blue over green";
+    EXPECT_TRUE(Near(AtGame(img, 190, 730), 0xF0, 0x32, 0x28, kNear)) << "red alone";
+    EXPECT_TRUE(Near(AtGame(img, 245, 680), 0x14, 0xC8, 0x50, kNear)) << "green over red";
+    EXPECT_TRUE(Near(AtGame(img, 295, 640), 0x1E, 0x50, 0xFF, kNear)) << "blue over green";
     // Rich text "<color=#FF3B30>Red</color> <color=#34E05A>green</color>" centred at (145, 205):
     // the red word left of the centre, the green one right of it, no green on the left.
     EXPECT_TRUE(BoxHas(img, 20, 190, 140, 220, 0xFF, 0x3B, 0x30)) << "the red run";
     EXPECT_TRUE(BoxHas(img, 150, 190, 275, 220, 0x34, 0xE0, 0x5A)) << "the green run";
     EXPECT_FALSE(BoxHas(img, 20, 190, 110, 220, 0x34, 0xE0, 0x5A)) << "green only where its run is";
     // The filled image: 200 px wide from x 300, filled a quarter from the left.
-    EXPECT_TRUE(Near(AtGame(img, 310, 205), 0xFF, 0xD2, 0x3F)) << "filled part";
-    EXPECT_TRUE(Near(AtGame(img, 345, 205), 0xFF, 0xD2, 0x3F)) << "filled part, near its end";
-    EXPECT_TRUE(Near(AtGame(img, 356, 205), 0x2B, 0x2B, 0x3C)) << "empty part, just past the fill";
-    EXPECT_TRUE(Near(AtGame(img, 490, 205), 0x2B, 0x2B, 0x3C)) << "empty part";
+    EXPECT_TRUE(Near(AtGame(img, 310, 205), 0xFF, 0xD2, 0x3F, kNear)) << "filled part";
+    EXPECT_TRUE(Near(AtGame(img, 345, 205), 0xFF, 0xD2, 0x3F, kNear)) << "filled part, near its end";
+    EXPECT_TRUE(Near(AtGame(img, 356, 205), 0x2B, 0x2B, 0x3C, kNear)) << "empty part, just past the fill";
+    EXPECT_TRUE(Near(AtGame(img, 490, 205), 0x2B, 0x2B, 0x3C, kNear)) << "empty part";
 }
 
 // What a test can see of the game's state, by object path: world objects and UI texts,
@@ -93,22 +87,8 @@ std::map<std::string, std::string> Snapshot() {
     return out;
 }
 
-class ShowcaseSdl : public ::testing::Test {
+class ShowcaseSdl : public test::SdlAppFixture {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SdlAppOptions o;
-        o.window.hidden = true;
-        o.window.vsync = false;
-        o.window.targetFrameRate = 0;
-        o.window.softwareRenderer = true;
-        o.audio = false;
-        std::string error;
-        app = SdlApp::Create(o, &error);
-        if (!app) GTEST_SKIP() << "no window: " << error;
-    }
-    void TearDown() override { app.reset(); }
-
     void Click(int x, int y) {   // window pixels, from the top-left
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
@@ -132,22 +112,13 @@ protected:
         SDL_PushEvent(&u);
         app->Frame(1.0f / 60);
     }
-
-    std::unique_ptr<SdlApp> app;
 };
 
 TEST_F(ShowcaseSdl, ScreenshotShowsSortingRichTextColoursAndTheFill) {
-    ASSERT_TRUE(app->LoadScene("Showcase"));
     fs::path shot = TempDir("shot") / "showcase.png";
-    SdlApp::RunOptions run;
-    run.frames = 30;
-    run.fixedDt = 1.0f / 60;
-    run.screenshot = shot.string();
-    ASSERT_EQ(app->Run(run), 0);
-    auto bytes = files::ReadFileBytes(shot);
-    ASSERT_TRUE(bytes.has_value());
-    auto img = DecodeImage(*bytes);
-    ASSERT_TRUE(img.has_value());
+    ASSERT_NO_FATAL_FAILURE(test::RunShowcase(*app, 30, shot));
+    std::optional<Image> img;
+    ASSERT_NO_FATAL_FAILURE(test::ReadScreenshot(shot, img));
     ExpectShowcasePixels(*img);
     // The UI reached the screen through the frame's draw list.
     bool uiText = false;
@@ -157,11 +128,7 @@ TEST_F(ShowcaseSdl, ScreenshotShowsSortingRichTextColoursAndTheFill) {
 }
 
 TEST_F(ShowcaseSdl, HeadlessAndWindowedEndInTheSameStateUiIncluded) {
-    ASSERT_TRUE(app->LoadScene("Showcase"));
-    SdlApp::RunOptions run;
-    run.frames = 600;
-    run.fixedDt = 1.0f / 60;
-    ASSERT_EQ(app->Run(run), 0);
+    ASSERT_NO_FATAL_FAILURE(test::RunShowcase(*app, 600));
     std::map<std::string, std::string> windowed = Snapshot();
     app.reset();
 
@@ -201,13 +168,11 @@ TEST_F(ShowcaseSdl, TheAdvertButtonShowsThePlaceholderOverEverythingUntilSkipped
     ASSERT_NE(SceneObject::Find("PlaceholderAdvert"), nullptr);
     fs::path shot = TempDir("advert") / "advert.png";
     ASSERT_TRUE(app->window().SaveScreenshot(shot.string()));
-    auto bytes = files::ReadFileBytes(shot);
-    ASSERT_TRUE(bytes.has_value());
-    auto img = DecodeImage(*bytes);
-    ASSERT_TRUE(img.has_value());
+    std::optional<Image> img;
+    ASSERT_NO_FATAL_FAILURE(test::ReadScreenshot(shot, img));
     // The card (0.16, 0.42, 0.86) covers the middle; the dim backdrop covers the sprites.
-    EXPECT_TRUE(Near(AtGame(*img, 270, 400), 41, 107, 219));
-    EXPECT_FALSE(Near(AtGame(*img, 190, 730), 0xF0, 0x32, 0x28)) << "the red square is behind the backdrop";
+    EXPECT_TRUE(Near(AtGame(*img, 270, 400), 41, 107, 219, kNear));
+    EXPECT_FALSE(Near(AtGame(*img, 190, 730), 0xF0, 0x32, 0x28, kNear)) << "the red square is behind the backdrop";
     // "Skip" at the top right: canvas (-150, -110) from the corner, game (465, 905).
     Click(465, 960 - 905);
     app->Frame(1.0f / 60);
@@ -264,36 +229,16 @@ TEST_F(ShowcaseSdl, FocusMinimiseAndCloseReachTheGameOnceThroughTheNotifier) {
 
 // --- the executable under Xvfb -----------------------------------------------------------------
 
-struct Result {
-    int code = -1;
-    std::string output;
-};
-Result RunCommand(const std::string& cmd) {
-    Result r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) r.output += buf;
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
 TEST(ShowcaseXvfb, ScreenshotOfTheShowcaseScene) {
-    const fs::path exe = fs::path(NF_TEST_BINARY_DIR) / "notefall";
-    if (!fs::exists(exe)) GTEST_SKIP() << "notefall is not built";
-    if (RunCommand("command -v xvfb-run").code != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!fs::exists(test::NotefallExe())) GTEST_SKIP() << "notefall is not built";
+    if (test::RunCommand("command -v xvfb-run").code != 0) GTEST_SKIP() << "xvfb-run is not installed";
     fs::path shot = TempDir("xvfb") / "frame.png";
-    Result r = RunCommand("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " + exe.string() +
-                          " --scene Showcase --software --no-audio --frames 30 --data " + (shot.parent_path() / "data").string() +
-                          " --screenshot " + shot.string());
-    if (r.code != 0 && r.output.find("xvfb-run: error") != std::string::npos) GTEST_SKIP() << "Xvfb did not start: " << r.output;
+    test::CommandResult r = test::RunNotefallUnderXvfb(" --scene Showcase --software --no-audio --frames 30", shot);
+    if (test::XvfbDidNotStart(r)) GTEST_SKIP() << "Xvfb did not start: " << r.output;
     ASSERT_EQ(r.code, 0) << r.output;
     InstallSdlImageCodec();
-    auto bytes = files::ReadFileBytes(shot);
-    ASSERT_TRUE(bytes.has_value()) << r.output;
-    auto img = DecodeImage(*bytes);
-    ASSERT_TRUE(img.has_value());
+    std::optional<Image> img;
+    ASSERT_NO_FATAL_FAILURE(test::ReadScreenshot(shot, img, r.output));
     ExpectShowcasePixels(*img);
 }
 

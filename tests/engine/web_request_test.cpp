@@ -18,6 +18,7 @@
 #include "engine/core/log.hpp"
 #include "engine/store/files.hpp"
 #include "engine/web/web_request.hpp"
+#include "support/loopback_server.hpp"
 
 namespace fs = std::filesystem;
 using namespace nf::web;
@@ -51,6 +52,7 @@ struct Seen {
 class LoopbackServer {
 public:
     LoopbackServer() {
+        httplib::Server& server = http_.server();
         auto record = [this](const httplib::Request& req, httplib::Response& res) {
             Seen s{req.method, req.target, req.body, req.get_header_value("Content-Type"),
                    req.get_header_value("cloudToken"), {}};
@@ -59,25 +61,25 @@ public:
             seen_[req.get_header_value("X-Case")] = s;
             res.set_content("{\"ok\":true,\"method\":\"" + req.method + "\"}", "application/json");
         };
-        server_.Get("/echo", record);
-        server_.Post("/echo", record);
-        server_.Put("/echo", record);
-        server_.Delete("/echo", record);
-        server_.Get("/status/500", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/echo", record);
+        server.Post("/echo", record);
+        server.Put("/echo", record);
+        server.Delete("/echo", record);
+        server.Get("/status/500", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("server broke", "text/plain");
         });
-        server_.Get("/status/404", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/status/404", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such page", "text/plain");
         });
-        server_.Get("/bytes/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
+        server.Get("/bytes/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
             size_t n = std::stoul(req.matches[1]);
             std::string body(n, '\0');
             for (size_t i = 0; i < n; ++i) body[i] = static_cast<char>(i * 7 + 3);
             res.set_content(body, "application/octet-stream");
         });
-        server_.Get("/chunked/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
+        server.Get("/chunked/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
             size_t n = std::stoul(req.matches[1]);
             res.set_chunked_content_provider("text/plain", [n](size_t offset, httplib::DataSink& sink) {
                 std::string chunk(std::min<size_t>(1024, n - offset), 'x');
@@ -86,24 +88,17 @@ public:
                 return true;
             });
         });
-        server_.Get("/text/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
+        server.Get("/text/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "text/plain");  // compressed when asked
         });
-        server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
-        server_.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        server.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("ftp://127.0.0.1/file");
         });
-        server_.Get("/to-echo", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo"); });
-        server_.set_keep_alive_max_count(1);  // no idle connections to wait for at stop
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        server.Get("/to-echo", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo"); });
+        http_.Start();
     }
-    ~LoopbackServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const { return http_.url(path); }
     std::optional<Seen> seen(const std::string& caseName) {
         std::lock_guard lock(mutex_);
         auto it = seen_.find(caseName);
@@ -112,11 +107,9 @@ public:
     }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
     std::mutex mutex_;
     std::map<std::string, Seen> seen_;
+    nf::test::HttpLoopback http_;   // last: it stops before the members its routes use go
 };
 
 // A bare TCP listener on 127.0.0.1. With a reply it accepts connections, reads the request
@@ -198,17 +191,7 @@ private:
     std::string last_;
 };
 
-int closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
+int closedPort() { return nf::test::ClosedLoopbackPort(); }
 
 Request withCase(Request q, const std::string& name) {
     q.SetHeader("X-Case", name);

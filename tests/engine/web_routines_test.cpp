@@ -20,6 +20,7 @@
 #include "engine/sdl/sdl_image_codec.hpp"
 #include "engine/web/web_download.hpp"
 #include "engine/web/web_routines.hpp"
+#include "support/loopback_server.hpp"
 
 namespace {
 
@@ -55,64 +56,36 @@ std::string MakeWav(int frames, int rate) {
 class Server {
 public:
     Server() {
-        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        httplib::Server& server = http_.server();
+        server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello from the loopback", "text/plain");
         });
-        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such page", "text/plain");
         });
-        server_.Get("/tone.wav", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/tone.wav", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(MakeWav(11025, 22050), "audio/wav");
         });
-        server_.Get("/page.wav", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/page.wav", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html><body>not a sound</body></html>", "text/html");
         });
-        server_.Get("/pic.png", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/pic.png", [](const httplib::Request&, httplib::Response& res) {
             auto png = nf::EncodePng(nf::render::Image::Filled(3, 2, {10, 20, 30, 255}));
             res.set_content(std::string(png.begin(), png.end()), "image/png");
         });
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        http_.Start();
     }
-    ~Server() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const { return http_.url(path); }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    nf::test::HttpLoopback http_;   // last: it stops before the members its routes use go
 };
 
 // A port on 127.0.0.1 with nobody listening.
-std::string RefusedUrl() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
-}
+std::string RefusedUrl() { return "http://127.0.0.1:" + std::to_string(nf::test::ClosedLoopbackPort()) + "/"; }
 
-// Steps frames (real time passes between them for the loopback transfers) until pred holds.
-template <class Pred>
-bool StepUntil(nf::HeadlessHarness& h, Pred pred, double seconds = 10) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        h.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using nf::test::StepUntil;
 
 struct Outcome {
     bool succeeded = false;

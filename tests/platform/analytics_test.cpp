@@ -15,20 +15,14 @@
 #include "engine/core/log.hpp"
 #include "platform/analytics.hpp"
 #include "platform/remote_values.hpp"
+#include "support/test_dirs.hpp"
 
 namespace fs = std::filesystem;
 using namespace nf::analytics;
 
 namespace {
 
-fs::path tempDir(const std::string& name) {
-    const char* base = std::getenv("NF_TEST_TMP");
-    fs::path dir = fs::path(base && *base ? base : fs::temp_directory_path().string()) /
-                   ("analytics_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path tempDir(const std::string& name) { return nf::test::FreshProcessTmpDir("analytics_" + name); }
 
 void sendOneOfEach() {
     Analytics::Design("FreePlay:PlaySong:");

@@ -18,20 +18,14 @@
 #include "platform/dispatcher.hpp"
 #include "platform/file_picker.hpp"
 #include "platform/services.hpp"
+#include "support/test_dirs.hpp"
 
 namespace fs = std::filesystem;
 using namespace nf::platform;
 
 namespace {
 
-fs::path tempDir(const std::string& name) {
-    const char* base = std::getenv("NF_TEST_TMP");
-    fs::path dir = fs::path(base && *base ? base : fs::temp_directory_path().string()) /
-                   ("platform_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path tempDir(const std::string& name) { return nf::test::FreshProcessTmpDir("platform_" + name); }
 
 TEST(Haptics, DesktopLogsOnceAndTheFakeRecords) {
     DesktopHaptics desktop;

@@ -26,6 +26,8 @@
 #include "platform/file_picker.hpp"
 #include "platform/remote_values.hpp"
 #include "platform/setup.hpp"
+#include "support/loopback_server.hpp"
+#include "support/test_dirs.hpp"
 
 namespace fs = std::filesystem;
 using namespace nf::ads;
@@ -34,25 +36,9 @@ using nf::platform::MainThreadDispatcher;
 
 namespace {
 
-fs::path TempDir(const std::string& name) {
-    const char* base = std::getenv("NF_TEST_TMP");
-    fs::path dir = fs::path(base && *base ? base : fs::temp_directory_path().string()) /
-                   ("setup_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+fs::path TempDir(const std::string& name) { return nf::test::FreshProcessTmpDir("setup_" + name); }
 
-template <class Pred>
-bool StepUntil(nf::HeadlessHarness& h, Pred pred, double seconds = 10) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        h.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using nf::test::StepUntil;
 
 // ---- adverts -----------------------------------------------------------------------------
 
@@ -159,30 +145,22 @@ TEST(PlatformFrame, MainThreadEventsOfTheFakeArriveInTheFrameThatRaisesThem) {
 class RemoteServer {
 public:
     RemoteServer() {
-        server_.Get("/remote.json", [this](const httplib::Request&, httplib::Response& res) {
+        httplib::Server& server = http_.server();
+        server.Get("/remote.json", [this](const httplib::Request&, httplib::Response& res) {
             ++hits;
             res.set_content(R"({"songs_version": 7, "welcome": "hi", "flags": {"a": true}})", "application/json");
         });
-        server_.Get("/gone.json", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/gone.json", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("{}", "application/json");
         });
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        http_.Start();
     }
-    ~RemoteServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const { return http_.url(path); }
     std::atomic<int> hits{0};
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
+    nf::test::HttpLoopback http_;   // last: it stops before the members its routes use go
 };
 
 TEST(PlatformFrame, RemoteValuesFromALoopbackServerBecomeReadyAfterSomeFrames) {
