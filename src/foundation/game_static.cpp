@@ -363,7 +363,9 @@ bool GameStatic::hasSongData(std::string_view songId) {
     for (const std::string& id : ListSongController::listSongIds)
         if (Lower(id) == lower) return true;
     if (!files::IsSafeFileId(songId)) return false;
-    return ImageDownloader::isFileExist("/" + std::string(songId) + ".json");
+    std::string name = "/";
+    name.append(songId).append(".json");
+    return ImageDownloader::isFileExist(name);
 }
 
 // ---- the scene component ----
