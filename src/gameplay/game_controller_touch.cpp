@@ -17,6 +17,17 @@
 namespace nf {
 
 namespace {
+// The note boxes of the still-existing objects of a held list.
+std::vector<BoxBase*> BoxesOf(const std::vector<Handle<SceneObject>>& held) {
+    std::vector<BoxBase*> out;
+    for (auto& h : held)
+        if (auto* o = h.get())
+            if (auto* b = o->GetComponent<BoxBase>()) out.push_back(b);
+    return out;
+}
+}  // namespace
+
+namespace {
 // World y of a transform. The round asks it of every box several times a frame, so the two
 // common shapes (a scene root, or a child of an unrotated scene root such as the box
 // container) are read straight from the local values; anything else takes the full chain.
@@ -177,11 +188,7 @@ void GameController::HandleFingerTouches() {
             case TouchPhase::Began: {
                 auto list = getBoxTouched(point, false, false);
                 if (!list.empty()) PressWithPartner(list.front(), point, w, held);
-                std::vector<BoxBase*> pressed;
-                for (auto& h : held)
-                    if (auto* o = h.get())
-                        if (auto* b = o->GetComponent<BoxBase>()) pressed.push_back(b);
-                HandleLanePress(w, pressed);
+                HandleLanePress(w, BoxesOf(held));
                 break;
             }
             case TouchPhase::Moved:
@@ -222,11 +229,7 @@ void GameController::HandleMouseTouch() {
     if (Input::GetMouseButtonDown(0)) {
         auto list = getBoxTouched(point, false, false);
         if (!list.empty()) PressWithPartner(list.front(), point, w, heldBoxes);
-        std::vector<BoxBase*> pressed;
-        for (auto& h : heldBoxes)
-            if (auto* o = h.get())
-                if (auto* b = o->GetComponent<BoxBase>()) pressed.push_back(b);
-        HandleLanePress(w, pressed);
+        HandleLanePress(w, BoxesOf(heldBoxes));
     } else if (Input::GetMouseButton(0)) {
         for (BoxBase* b : getBoxTouched(point, true, true)) {
             HoldLongBox(*b, 0, point);

@@ -19,6 +19,19 @@
 namespace nf::test {
 
 // Each channel within `tol` of (r, g, b).
+// A hidden, software-rendered, silent window: the dummy video driver runs without X (CI);
+// a tester may still point SDL_VIDEODRIVER elsewhere.
+inline SdlAppOptions HiddenTestWindow() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    SdlAppOptions o;
+    o.window.hidden = true;
+    o.window.vsync = false;
+    o.window.targetFrameRate = 0;
+    o.window.softwareRenderer = true;
+    o.audio = false;
+    return o;
+}
+
 inline bool Near(render::Image::Pixel p, int r, int g, int b, int tol) {
     return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
 }
@@ -39,17 +52,8 @@ inline void ReadScreenshot(const std::filesystem::path& shot, std::optional<rend
 class SdlAppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The dummy video driver with the software renderer runs without X (CI); a tester may
-        // still point SDL_VIDEODRIVER elsewhere.
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SdlAppOptions o;
-        o.window.hidden = true;
-        o.window.vsync = false;
-        o.window.targetFrameRate = 0;
-        o.window.softwareRenderer = true;
-        o.audio = false;
         std::string error;
-        app = SdlApp::Create(o, &error);
+        app = SdlApp::Create(HiddenTestWindow(), &error);
         if (!app) GTEST_SKIP() << "no window: " << error;
     }
     void TearDown() override { app.reset(); }

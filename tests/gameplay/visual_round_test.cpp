@@ -15,6 +15,7 @@
 #include "engine/sdl/sdl_app.hpp"
 #include "engine/sdl/sdl_codec_install.hpp"
 #include "engine/sdl/sdl_image_codec.hpp"
+#include "engine/sdl_test_support.hpp"
 #include "gameplay/bot_driver.hpp"
 #include "gameplay/judgement_text.hpp"
 #include "gameplay/round_fixture.hpp"
@@ -110,15 +111,8 @@ TEST_F(VisualRoundTest, BoxesAreDrawnOnTheirLanesAndAPressShowsItsJudgementWord)
 // over the background.
 TEST_F(VisualRoundTest, WindowShowsBoxesAndTheJudgementText) {
     h.reset();
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    SdlAppOptions o;
-    o.window.hidden = true;
-    o.window.vsync = false;
-    o.window.targetFrameRate = 0;
-    o.window.softwareRenderer = true;
-    o.audio = false;
     std::string error;
-    auto app = SdlApp::Create(o, &error);
+    auto app = SdlApp::Create(nf::test::HiddenTestWindow(), &error);
     if (!app) GTEST_SKIP() << "no window: " << error;
     ASSERT_TRUE(app->LoadScene("Game"));
     gc = FindObjectOfType<GameController>();
