@@ -44,7 +44,8 @@ function(nf_test_suite folder)
   if(TARGET PkgConfig::HTTPLIB)
     target_link_libraries(${target} PRIVATE PkgConfig::HTTPLIB)
   endif()
-  target_compile_definitions(${target} PRIVATE NF_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_compile_definitions(${target} PRIVATE NF_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    NF_SOURCE_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
   nf_warnings(${target})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "NF_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
