@@ -10,14 +10,14 @@
 #include "gameplay/game_controller.hpp"
 #include "platform/links.hpp"
 #include "platform/services.hpp"
-#include "shell/alpha_loading.hpp"
-#include "shell/toast_manager.hpp"
+#include "foundation/alpha_loading.hpp"
+#include "foundation/toast_manager.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/game_constants.hpp"
 #include "foundation/game_data_file.hpp"
 #include "progression/level_controller.hpp"
 #include "progression/list_song_controller.hpp"
-#include "shell/image_downloader.hpp"
+#include "foundation/image_downloader.hpp"
 
 namespace nf {
 namespace {

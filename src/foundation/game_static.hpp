@@ -22,7 +22,7 @@
 #include "engine/core/resources.hpp"
 #include "foundation/json_text.hpp"
 #include "foundation/random_source.hpp"
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 
 namespace nf {
 

@@ -31,7 +31,7 @@
 #include "music/round_link.hpp"
 #include "gameplay/round_music.hpp"
 #include "gameplay/scene_controller.hpp"
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 
 namespace nf {
 

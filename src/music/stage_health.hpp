@@ -11,7 +11,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "music/ui_views.hpp"
-#include "shell/do_trigger.hpp"
+#include "foundation/do_trigger.hpp"
 
 namespace nf {
 

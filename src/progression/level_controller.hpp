@@ -15,7 +15,7 @@
 
 #include "engine/analysis/beat_onset_analyzer.hpp"
 #include "engine/audio/audio_clip.hpp"
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 #include "progression/game_mode.hpp"
 
 namespace nf {

@@ -10,8 +10,8 @@
 #include "gameplay/game_controller.hpp"
 #include "platform/links.hpp"
 #include "platform/services.hpp"
-#include "shell/alpha_loading.hpp"
-#include "shell/toast_manager.hpp"
+#include "foundation/alpha_loading.hpp"
+#include "foundation/toast_manager.hpp"
 
 namespace nf::test {
 namespace {
