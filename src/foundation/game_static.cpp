@@ -15,8 +15,8 @@
 #include "engine/store/prefs.hpp"
 #include "foundation/game_constants.hpp"
 #include "foundation/game_data_file.hpp"
-#include "progression/level_controller.hpp"
-#include "progression/list_song_controller.hpp"
+#include "foundation/level_controller.hpp"
+#include "foundation/list_song_controller.hpp"
 #include "foundation/image_downloader.hpp"
 
 namespace nf {

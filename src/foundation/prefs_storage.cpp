@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "activity/activity_hub.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf {
 

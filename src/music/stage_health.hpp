@@ -15,6 +15,15 @@
 
 namespace nf {
 
+// What the health counter asks of the current round (see music/round_link.hpp) besides
+// whether it is playing: the round controller implements it.
+class IHealthRound {
+public:
+    virtual ~IHealthRound() = default;
+    // Health ran out: the round starts its game-over.
+    virtual void PreGameOver() = 0;
+};
+
 // A health band, inclusive at both ends, and the trigger it fires.
 struct PlayerHealthChange {
     int minHealth = 0;

@@ -9,7 +9,7 @@
 #include "music/song_catalog.hpp"
 #include "music/sound_registration.hpp"
 #include "platform/file_picker.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf::game {
 

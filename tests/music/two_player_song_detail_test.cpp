@@ -8,7 +8,7 @@
 #include "engine/core/transform.hpp"
 #include "music/sound_registration.hpp"
 #include "music/two_player_song_detail.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf {
 namespace {

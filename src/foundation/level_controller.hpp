@@ -16,7 +16,7 @@
 #include "engine/analysis/beat_onset_analyzer.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "foundation/song.hpp"
-#include "progression/game_mode.hpp"
+#include "foundation/game_mode.hpp"
 
 namespace nf {
 
