@@ -8,6 +8,7 @@
 #include "music/music_components.hpp"
 #include "music/song_catalog.hpp"
 #include "music/sound_registration.hpp"
+#include "modes/modes_registration.hpp"
 #include "platform/file_picker.hpp"
 #include "foundation/level_controller.hpp"
 
@@ -19,6 +20,7 @@ void RegisterAll() {
     RegisterGameplayBoxComponents();
     nf::gameplay::RegisterGameplay();
     RegisterSoundAndStageComponents();
+    RegisterModeComponents();
     RegisterMusicComponents();
 }
 

@@ -1,4 +1,4 @@
-#include "music/two_player_song_detail.hpp"
+#include "modes/two_vexler/two_player_song_detail.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
