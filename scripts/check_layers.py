@@ -4,8 +4,10 @@
 Usage: check_layers.py [ROOT]   (ROOT defaults to the repository holding this script)
 
 A folder of src/ may include only itself and folders below it in LAYERS. Inside the engine,
-the library proper must not include engine/sdl. Tests may include their own folder's layer and
-below (plus tests/ support files); app/ is the top and may include anything.
+the library proper must not include engine/sdl. tests/<folder> follows the same rule as
+src/<folder> (tests/engine covers engine/sdl too); app/ is the top and may include anything.
+scripts/layer_exceptions.txt names the few files still allowed one higher folder ("path folder"
+per line); an entry that no longer matches an include is an error, so the list only shrinks.
 Exits 1 and prints one "file:line: ..." line per wrong include.
 """
 import pathlib
@@ -16,6 +18,7 @@ LAYERS = ["engine", "platform", "foundation", "services", "music", "progression"
           "activity", "gameplay", "modes", "tools", "shell"]
 RANK = {name: i for i, name in enumerate(LAYERS)}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+EXCEPTIONS = pathlib.Path("scripts/layer_exceptions.txt")
 SOURCE_SUFFIXES = {".cpp", ".hpp", ".h", ".cc", ".inl"}
 
 
@@ -29,12 +32,27 @@ def includer_layer(rel):
     parts = rel.parts
     if len(parts) >= 2 and parts[0] in ("src", "tests") and parts[1] in RANK:
         layer = parts[1]
-        engine_core = layer == "engine" and not (len(parts) >= 3 and parts[2] == "sdl")
+        engine_core = (parts[0] == "src" and layer == "engine" and
+                       not (len(parts) >= 3 and parts[2] == "sdl"))
         return layer, engine_core
     return None
 
 
-def check_file(root, path):
+def read_exceptions(root):
+    """{(path, folder): line number} from scripts/layer_exceptions.txt (none when absent)."""
+    path = root / EXCEPTIONS
+    if not path.is_file():
+        return {}
+    found = {}
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        line = line.split("#", 1)[0].strip()
+        if line:
+            fields = line.split()
+            found[(fields[0], fields[-1])] = number
+    return found
+
+
+def check_file(root, path, exceptions, used):
     rel = path.relative_to(root)
     who = includer_layer(rel)
     if who is None:
@@ -54,6 +72,10 @@ def check_file(root, path):
         if to is None:
             continue
         if RANK[to] > RANK[layer]:
+            key = (rel.as_posix(), to)
+            if key in exceptions:
+                used.add(key)
+                continue
             errors.append(f"{rel}:{number}: {layer} may not include {to} "
                           f"(\"{target}\"; {to} is above {layer} in the layer order)")
         elif engine_core and target.startswith("engine/sdl/"):
@@ -69,13 +91,19 @@ def main(argv):
         print(f"check_layers: {root}: no src/ folder", file=sys.stderr)
         return 2
     errors = []
+    exceptions = read_exceptions(root)
+    used = set()
     for top in ("src", "tests", "app"):
         base = root / top
         if not base.is_dir():
             continue
         for path in sorted(base.rglob("*")):
             if path.is_file() and path.suffix in SOURCE_SUFFIXES:
-                errors.extend(check_file(root, path))
+                errors.extend(check_file(root, path, exceptions, used))
+    for key, number in sorted(exceptions.items(), key=lambda item: item[1]):
+        if key not in used:
+            errors.append(f"{EXCEPTIONS}:{number}: \"{key[0]} {key[1]}\" matches no include any more: "
+                          f"remove the line")
     for error in errors:
         print(error)
     if errors:

@@ -7,7 +7,6 @@
 #include "engine/core/log.hpp"
 #include "engine/store/files.hpp"
 #include "engine/web/web_routines.hpp"
-#include "gameplay/game_controller.hpp"
 #include "platform/links.hpp"
 #include "platform/services.hpp"
 #include "foundation/alpha_loading.hpp"
@@ -370,11 +369,25 @@ bool GameStatic::hasSongData(std::string_view songId) {
 
 // ---- the scene component ----
 
+namespace {
+
+Object* ResolveNothing(SceneObject*) { return nullptr; }
+
+const HandleType*& RoundHandleType() {
+    static const HandleType unresolved{&ResolveNothing, &OwnerOfObject};
+    static const HandleType* type = &unresolved;
+    return type;
+}
+
+}  // namespace
+
+void GameStatic::SetRoundHandleType(const HandleType& type) { RoundHandleType() = &type; }
+
 void GameStatic::VisitFields(FieldVisitor& v, GameStatic& self) {
     v.field("currentScreen", self.currentScreen);
     v.field("listSongController", self.listSongController);
     v.field("boxScoreArea", self.boxScoreArea);
-    v.field("gameController", self.gameController);
+    v.handle("gameController", self.gameController, *RoundHandleType());
     v.field("isShowCustomAds", self.isShowCustomAds);
     v.field("numberRevival", self.numberRevival);
     v.field("songData", self.songData);

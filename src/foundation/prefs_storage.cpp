@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "activity/activity_hub.hpp"
+#include "foundation/activity_hub.hpp"
 #include "foundation/level_controller.hpp"
 
 namespace nf {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "activity/activity_hub.hpp"
+#include "foundation/activity_hub.hpp"
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/game_constants.hpp"

@@ -6,7 +6,7 @@
 #include "engine/core/harness.hpp"
 #include "engine/core/log.hpp"
 #include "foundation/foundation_registration.hpp"
-#include "foundation_fixture.hpp"
+#include "foundation/foundation_fixture.hpp"
 #include "gameplay/game_controller.hpp"
 #include "platform/links.hpp"
 #include "platform/services.hpp"
