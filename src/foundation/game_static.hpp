@@ -46,8 +46,9 @@ public:
     Handle<SceneObject> toastPool;
 
     static void VisitFields(FieldVisitor& v, GameStatic& self);
-    // The round controller's type belongs to the gameplay code, whose registration tells
-    // the store how a scene finds it (until then the field resolves to nothing).
+    // The round controller's type belongs to the gameplay code: the controller's own file
+    // tells the store how a scene finds it (in a program without it the field resolves to
+    // nothing).
     static void SetRoundHandleType(const HandleType& type);
 
     // The most recently created instance, or nullptr.
