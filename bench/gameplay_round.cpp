@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <map>
 
-#include "../tests/gameplay/bot_driver.hpp"
+#include "support/bot_driver.hpp"
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
 #include "gameplay/round_music.hpp"
-#include "foundation/level_controller.hpp"
+#include "progression/level_controller.hpp"
 #include "shell/game_app.hpp"
 
 namespace {

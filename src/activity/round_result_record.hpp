@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/level_controller.hpp"
+#include "progression/level_controller.hpp"
 
 namespace nf {
 

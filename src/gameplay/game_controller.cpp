@@ -24,7 +24,7 @@
 #include "progression/character.hpp"
 #include "music/chart_event_components.hpp"
 #include "music/music_controller.hpp"
-#include "foundation/level_controller.hpp"
+#include "progression/level_controller.hpp"
 #include "services/ads_manager.hpp"
 
 namespace nf {

@@ -7,7 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "music/round_link.hpp"
-#include "foundation/level_controller.hpp"
+#include "foundation/play_context.hpp"
 
 namespace nf {
 
@@ -16,8 +16,8 @@ namespace {
 IAnimationToolRound* Round() { return CurrentRound::GetAs<IAnimationToolRound>(); }
 
 bool IsSwapped() {
-    const LevelController* ctx = LevelController::ins();
-    return ctx && ctx->isSwapCharacter;
+    const IPlayContext* ctx = IPlayContext::Current();
+    return ctx && ctx->IsSwapCharacter();
 }
 StageSlot PlayerSlot() { return IsSwapped() ? StageSlot::OpPlayer : StageSlot::MyPlayer; }
 StageSlot OpponentSlot() { return IsSwapped() ? StageSlot::MyPlayer : StageSlot::OpPlayer; }
@@ -189,12 +189,12 @@ void AnimationTool::ShowTextGameController(int seconds) {
 }
 void AnimationTool::ChangeListSongWeekStoryMode(const std::string& text) {
     if (!Round()) return;
-    LevelController* ctx = LevelController::ins();
-    if (!ctx || (ctx->gameMode != GameMode::StoryMode && ctx->gameMode != GameMode::StoryModeNoteUp)) return;
+    IPlayContext* ctx = IPlayContext::Current();
+    if (!ctx || (ctx->Mode() != GameMode::StoryMode && ctx->Mode() != GameMode::StoryModeNoteUp)) return;
     std::string week, songs;
     if (!SplitTwo(text, "ChangeListSongWeekStoryMode", week, songs)) return;
     if (AnimationToolHooks::changeListSongWeek) AnimationToolHooks::changeListSongWeek(text);
-    ctx->needUpdateListSong = true;
+    ctx->MarkSongListChanged();
 }
 
 // ---- named operations ----

@@ -2,26 +2,22 @@
 
 #include "engine/core/log.hpp"
 #include "engine/store/files.hpp"
-#include "foundation/foundation_registration.hpp"
-#include "gameplay/box_base.hpp"
 #include "gameplay/gameplay_registration.hpp"
-#include "music/music_components.hpp"
 #include "music/song_catalog.hpp"
-#include "music/sound_registration.hpp"
 #include "modes/modes_registration.hpp"
 #include "platform/file_picker.hpp"
-#include "foundation/level_controller.hpp"
+#include "progression/level_controller.hpp"
+#include "shell/shell_stand_ins.hpp"
 
 namespace nf::game {
 
 void RegisterAll() {
-    // Each game module adds its own registration call here.
-    RegisterFoundationComponents();
-    RegisterGameplayBoxComponents();
-    nf::gameplay::RegisterGameplay();
-    RegisterSoundAndStageComponents();
+    // Each game folder registers its own components; the round's registration covers every
+    // folder up to the round, and each folder above it adds its own call here.
+    nf::gameplay::RegisterRoundAndBelow();
     RegisterModeComponents();
-    RegisterMusicComponents();
+    // The lower folders' toasts, overlay and image questions reach the shell's stand-ins.
+    ShellStandIns::Register();
 }
 
 int HandleOption(const std::vector<std::string>& args, size_t at) {

@@ -7,16 +7,19 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
-#include "foundation/activity_hub.hpp"
+#include "foundation/game_event_sink.hpp"
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/game_constants.hpp"
 #include "foundation/game_static.hpp"
 #include "foundation/player_profile_prefs.hpp"
-#include "foundation/level_controller.hpp"
-#include "foundation/list_song_controller.hpp"
+#include "foundation/known_song_ids.hpp"
+#include "support/recording_shell_port.hpp"
+#include "support/test_play_context.hpp"
 
 namespace nf::test {
 
@@ -24,6 +27,8 @@ class FoundationTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
     std::filesystem::path data;
+    // What the store asked of the shell (toasts, the loading overlay, the image cache).
+    std::optional<RecordingShellPort> shell;
 
     void SetUp() override {
         static std::atomic<int> counter{0};
@@ -39,24 +44,27 @@ protected:
         ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite"));
         files::SetPersistentDataPath(data);
         GameConstants::ResetToDefaults();
-        LevelController::Destroy();
-        ListSongController::listSongIds.clear();
+        context_.reset();
+        KnownSongIds::ids.clear();
         GameStatic::listSongReload = nullptr;
         PlayerProfilePrefs::ResetRunState();
-        ActivityHub::Instance().SetGameEvents(nullptr);
+        GameEventSink::Set(nullptr);
+        shell.emplace();
     }
 
     void TearDown() override {
         PlayerPrefs::Close();
-        LevelController::Destroy();
+        shell.reset();
+        context_.reset();
         GameConstants::ResetToDefaults();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
 
     // A play context whose list holds songs with these ids.
-    static LevelController& ContextWithSongs(std::initializer_list<const char*> ids) {
-        LevelController& context = LevelController::Create();
+    TestPlayContext& ContextWithSongs(std::initializer_list<const char*> ids) {
+        context_ = std::make_unique<TestPlayContext>();
+        TestPlayContext& context = *context_;
         for (const char* id : ids) {
             Song s;
             s.id = id;
@@ -64,6 +72,11 @@ protected:
         }
         return context;
     }
+    // Drops the play context (the store then sees none).
+    void DropContext() { context_.reset(); }
+
+private:
+    std::unique_ptr<TestPlayContext> context_;
 };
 
 }  // namespace nf::test

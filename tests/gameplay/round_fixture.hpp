@@ -20,11 +20,11 @@
 #include "gameplay/box_base.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_ui.hpp"
+#include "gameplay/gameplay_registration.hpp"
 #include "gameplay/health_bar.hpp"
 #include "gameplay/setting_controller.hpp"
 #include "platform/key_touches.hpp"
-#include "foundation/level_controller.hpp"
-#include "shell/game_app.hpp"
+#include "progression/level_controller.hpp"
 
 namespace nf::test {
 
@@ -89,7 +89,7 @@ protected:
         GameController::notDie = false;
         GameActivityCenter::Instance().pending.clear();
         platform::KeyTouches::Shared().Clear();
-        game::RegisterAll();
+        gameplay::RegisterRoundAndBelow();
         LevelController::Destroy();
         LevelController::Create().StartGame(GameMode::FreePlay, "bot-song", false);
         h = std::make_unique<HeadlessHarness>();

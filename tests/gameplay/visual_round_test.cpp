@@ -16,10 +16,11 @@
 #include "engine/sdl/sdl_codec_install.hpp"
 #include "engine/sdl/sdl_image_codec.hpp"
 #include "engine/sdl_test_support.hpp"
-#include "gameplay/bot_driver.hpp"
+#include "support/bot_driver.hpp"
 #include "gameplay/judgement_text.hpp"
 #include "gameplay/round_fixture.hpp"
 #include "gameplay/round_visuals.hpp"
+#include "shell/game_app.hpp"
 
 namespace nf::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "foundation/level_controller.hpp"
+#include "progression/level_controller.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"

@@ -17,6 +17,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "foundation/song.hpp"
 #include "foundation/game_mode.hpp"
+#include "foundation/play_context.hpp"
 
 namespace nf {
 
@@ -26,7 +27,7 @@ enum class DifficultyMode { easy = 0, normal = 1, hard = 2 };
 const char* DifficultyName(DifficultyMode d);
 inline const char* DifficultyName(int d) { return DifficultyName(static_cast<DifficultyMode>(d)); }
 
-class LevelController {
+class LevelController : public IPlayContext {
 public:
     std::vector<Song> listSong;  // the current mode's songs, in display order
     std::string eventId;         // empty in the standard modes
@@ -53,11 +54,27 @@ public:
 
     // The process-wide play context, or nullptr before one was created.
     static LevelController* ins() { return instance().get(); }
+    // Also fills the play-context slot the lower folders read (and Destroy clears it).
     static LevelController& Create() {
+        Destroy();
         instance() = std::make_unique<LevelController>();
+        IPlayContext::SetCurrent(instance().get());
         return *instance();
     }
-    static void Destroy() { instance().reset(); }
+    static void Destroy() {
+        IPlayContext::ClearIf(instance().get());
+        instance().reset();
+    }
+
+    // What the lower folders read of the context.
+    const std::vector<Song>& Songs() const override { return listSong; }
+    const std::string& EventId() const override { return eventId; }
+    GameMode Mode() const override { return gameMode; }
+    int Difficulty() const override { return gameDifficultMode; }
+    bool IsSwapCharacter() const override { return isSwapCharacter; }
+    void MarkSongListChanged() override { needUpdateListSong = true; }
+    std::shared_ptr<const AnalysisResult> CustomSongData() const override { return customSongData; }
+    AudioClipPtr CustomAudioClip() const override { return customAudioClip; }
 
     // A song of listSong drawn uniformly at random; currentSongId is not changed. Nothing
     // (with an error log) when the list is empty.

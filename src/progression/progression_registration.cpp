@@ -1,0 +1,15 @@
+#include "progression/progression_registration.hpp"
+
+#include "engine/core/fields.hpp"
+#include "engine/core/object.hpp"
+#include "progression/character_select.hpp"
+#include "progression/custom_song_converter.hpp"
+
+namespace nf {
+
+void RegisterProgressionComponents() {
+    ComponentRegistry::Register<RhythmDataConverter>("RhythmDataConverter");
+    ComponentRegistry::Register<CharacterSelect>("CharacterSelect");
+}
+
+}  // namespace nf
