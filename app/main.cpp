@@ -11,6 +11,7 @@
 #include "engine/sdl/sdl_app.hpp"
 #include "engine/sdl/sdl_codec_install.hpp"
 #include "engine/store/files.hpp"
+#include "examples/examples.hpp"
 #include "platform/app_state.hpp"
 #include "platform/file_picker.hpp"
 #include "platform/key_touches.hpp"
@@ -121,6 +122,7 @@ int runWindowed(const WindowedRun& run) {
 int main(int argc, char** argv) {
     nf::game::RegisterAll();
     nf::ads::RegisterPlaceholderAdvert();
+    nf::examples::RegisterExampleComponents();
     nf::RegisterGfxComponents();
     nf::InstallSdlImageCodec();
     const std::vector<std::string> args(argv, argv + argc);
