@@ -2,7 +2,7 @@
 # Folders are globbed, so adding a file needs no edit here.
 
 function(nf_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wsuggest-override -Woverloaded-virtual)
   if(NF_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -248,7 +248,7 @@ public:
     virtual void PressBox(BoxBase& box, int finger, glm::vec3 containerPoint, glm::vec3 worldPoint);
     Transform* GetBoxsContainer(bool upward) const override;
     virtual void SpawnPendingLuckyStar();
-    virtual void PreGameOver();
+    void PreGameOver() override;
     virtual void ReportSongStarted();
     virtual void OnStageReady();
     virtual void HandleEndTouchSuccessNote(BoxBase& box);

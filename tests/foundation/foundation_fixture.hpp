@@ -19,6 +19,7 @@
 #include "foundation/player_profile_prefs.hpp"
 #include "foundation/known_song_ids.hpp"
 #include "support/recording_shell_port.hpp"
+#include "support/test_dirs.hpp"
 #include "support/test_play_context.hpp"
 
 namespace nf::test {
@@ -32,13 +33,8 @@ protected:
 
     void SetUp() override {
         static std::atomic<int> counter{0};
-        const char* tmp = std::getenv("NF_TEST_TMP");
-        std::filesystem::path base = tmp && *tmp ? std::filesystem::path(tmp) : std::filesystem::temp_directory_path();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = base / ("foundation_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
-                      info->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = FreshProcessTmpDir("foundation_" + std::to_string(counter++) + "_" + info->name());
         data = dir / "data";
         std::filesystem::create_directories(data);
         ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite"));

@@ -25,6 +25,7 @@
 #include "gameplay/setting_controller.hpp"
 #include "platform/key_touches.hpp"
 #include "progression/level_controller.hpp"
+#include "support/test_dirs.hpp"
 
 namespace nf::test {
 
@@ -75,10 +76,7 @@ protected:
     void SetUp() override {
         h.reset();
         static std::atomic<int> counter{0};
-        const char* tmp = std::getenv("NF_TEST_TMP");
-        std::filesystem::path base = tmp && *tmp ? std::filesystem::path(tmp) : std::filesystem::temp_directory_path();
-        dir = base / ("round_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(dir);
+        dir = FreshProcessTmpDir("round_" + std::to_string(counter++));
         std::filesystem::create_directories(dir / "data");
         ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite"));
         files::SetPersistentDataPath(dir / "data");
