@@ -15,7 +15,14 @@ namespace nf {
 
 namespace {
 
-
+// Drawn size of a box whose mapped template is short-only.
+constexpr float SHORT_ONLY_BOX_SIZE = 0.5f;
+// Depth of the boxes after the first one, on stages with and without a video player.
+constexpr float BOX_Z_WITH_VIDEO = -2.0f;
+constexpr float BOX_Z = 0.0f;
+// Onset strengths: below this range the strengths are used as they are.
+constexpr float ONSET_STRENGTH_MIN_RANGE = 4.0f;
+constexpr float ONSET_STRENGTH_SCALE = 100.0f;
 
 bool IsPlayerNote(bool mustHitSection, bool isDataSwap) {
     LevelController* lc = LevelController::ins();
@@ -25,36 +32,14 @@ bool IsPlayerNote(bool mustHitSection, bool isDataSwap) {
 
 }  // namespace
 
-BoxBase* GameController::BoxOf(const Handle<SceneObject>& obj) {
-    // The box of each pooled object is found once, when the object is made.
-    auto it = boxOf_.find(obj.key());
-    if (it != boxOf_.end()) return it->second.get();
-    SceneObject* o = obj.get();
-    BoxBase* b = o ? o->GetComponent<BoxBase>() : nullptr;
-    if (b) boxOf_.emplace(obj.key(), b);
-    return b;
-}
-
-void GameController::ForEachActiveIn(ObjectPool& pool, const std::function<void(BoxBase*)>& fn) {
-    for (const Handle<SceneObject>& entry : pool.activeObjects()) {
-        SceneObject* o = entry.get();
-        if (!o || !o->activeSelf()) continue;
-        if (BoxBase* b = BoxOf(entry)) fn(b);
-    }
-}
+BoxBase* GameController::BoxOf(const Handle<SceneObject>& obj) { return boxPools_.BoxOf(obj); }
 
 void GameController::ForEachActiveBox(const std::function<void(BoxBase*)>& fn, bool includeShort, bool includeLong) {
-    if (includeShort) {
-        ForEachActiveIn(boxSquarePool, fn);
-        for (auto& [key, pool] : specialBoxPoolHash) ForEachActiveIn(*pool, fn);
-    }
-    if (includeLong) ForEachActiveIn(boxSquareLongPool, fn);
+    boxPools_.ForEachActive(fn, includeShort, includeLong);
 }
 
-
 float GameController::NoteTimeOffset() const {
-    return containerTime - spawnTime + GameConstants::MUSIC_DELAY_TIME + GameConstants::NOTE_DELAY_TIME +
-           static_cast<float>(SettingController::timeNoteDelay) / 1000.0f;
+    return round_timing::NoteTimeOffset(containerTime, spawnTime);
 }
 
 void GameController::GenerateNote() {
@@ -174,9 +159,10 @@ void GameController::GenerateNoteFromOnsets() {
         minOnsetStrength = std::min(minOnsetStrength, strength);
         const float top = std::max(maxOnsetStrength, strength);
         const float range = top - minOnsetStrength;
-        const float divisor = range >= 4.0f ? range : 1.0f;
-        if (strength > maxOnsetStrength || range < 4.0f) maxOnsetStrength = range < 4.0f ? minOnsetStrength + 1.0f : top;
-        const int value = std::abs(static_cast<int>(strength * 100.0f / divisor));
+        const bool narrow = range < ONSET_STRENGTH_MIN_RANGE;
+        const float divisor = narrow ? 1.0f : range;
+        if (strength > maxOnsetStrength || narrow) maxOnsetStrength = narrow ? minOnsetStrength + 1.0f : top;
+        const int value = std::abs(static_cast<int>(strength * ONSET_STRENGTH_SCALE / divisor));
         const int noteId = turn == 0 ? value % 4 : value % 8;
         // With no swaps the player has turn 0 and the opponent turn 1.
         const bool isPlayer = (((turn != 0) != lc->isSwapCharacter) != true) != isDataSwap;
@@ -212,11 +198,10 @@ BoxBase* GameController::CreateNoteBox(float start, int num, float length, float
     if (const music::NoteMappingData* mapping = mapData ? mapData->GetNoteMappingData() : nullptr)
         if (const music::NoteMappingTemplate* entry = mapping->FindNoteTemplateEntry(noteId, tag, isPlayer);
             entry && entry->isShortNoteOnly)
-            size = 0.5f;
+            size = SHORT_ONLY_BOX_SIZE;
     const auto& spawn = GetDefaultBoxPos(upward);
-    const float T = NoteTimeOffset() + start;
     const float spawnY = spawn.empty() || !spawn[0] ? 0.0f : spawn[0]->localPosition().y;
-    float y = upward ? spawnY - T * boxSpeed - size + GameConstants::BOX_SIZE : spawnY + T * boxSpeed;
+    float y = round_timing::BoxLocalY(upward, spawnY, NoteTimeOffset(), start, boxSpeed, size);
 
     auto [lane, point] = GetLanePosition(groupIndex, noteId, upward);
     const float x = point.x;
@@ -224,7 +209,7 @@ BoxBase* GameController::CreateNoteBox(float start, int num, float length, float
     if (generatedBoxCount == 0) {
         z = point.z;
     } else {
-        z = (mapData && mapData->videoPlayer) ? -2.0f : 0.0f;
+        z = (mapData && mapData->videoPlayer) ? BOX_Z_WITH_VIDEO : BOX_Z;
         if (groupIndex > 0 && lastBoxTransform) y = lastBoxTransform->localPosition().y;
     }
     ++generatedBoxCount;
@@ -281,11 +266,7 @@ SceneObject* GameController::GetMappedBoxFromPool(int num, float size, int noteI
     return o;
 }
 
-ObjectPool& GameController::GetSpecialBoxPool(const std::string& name) {
-    auto& slot = specialBoxPoolHash[name];
-    if (!slot) slot = std::make_unique<ObjectPool>();
-    return *slot;
-}
+ObjectPool& GameController::GetSpecialBoxPool(const std::string& name) { return boxPools_.Special(name); }
 
 std::pair<int, glm::vec3> GameController::GetLanePosition(int /*groupIndex*/, int noteId, bool upward) {
     const int lane = std::clamp(noteId % 4, 0, 3);
@@ -301,17 +282,13 @@ const std::vector<Handle<Transform>>& GameController::GetDefaultBoxPos(bool /*up
 bool GameController::IsOpNoteSameWithPlayer() const { return isOpNoteSameWithPlayer; }
 
 void GameController::ClearBoxPools(bool destroy) {
-    auto apply = [destroy](ObjectPool& p) { destroy ? p.DestroyAll() : p.ReturnAllToPool(); };
-    apply(boxSquarePool);
-    apply(boxSquareLongPool);
-    apply(boxNumPool);
-    for (auto& [key, pool] : specialBoxPoolHash) apply(*pool);
-    if (destroy) boxOf_.clear();
+    boxPools_.Clear(destroy);
     currentTimeMusic = 0.0f;
     containerTime = 0.0f;
     boxInScreenCount = passedBoxCount = generatedBoxCount = 0;
     if (boxsContainer) boxsContainer->transform()->SetLocalPosition(glm::vec3(0.0f));
     heldBoxes.clear();
+    runUp_.Cancel();
 }
 
 // ---- the box container ----
@@ -331,8 +308,7 @@ void GameController::ResyncBoxContainer() {
         const auto& spawn = GetDefaultBoxPos(b->isNoteDownToUp);
         const float spawnY = spawn.empty() || !spawn[0] ? 0.0f : spawn[0]->localPosition().y;
         glm::vec3 p = b->transform()->localPosition();
-        p.y = b->isNoteDownToUp ? spawnY - (K + b->noteStartTime) * boxSpeed - b->sizeY + GameConstants::BOX_SIZE
-                                : (K + b->noteStartTime) * boxSpeed + spawnY;
+        p.y = round_timing::BoxLocalY(b->isNoteDownToUp, spawnY, K, b->noteStartTime, boxSpeed, b->sizeY);
         b->transform()->SetLocalPosition(p);
     });
 }
