@@ -334,7 +334,7 @@ void GameController::PauseTutorial() {
 void GameController::ResumeTutorial() {
     if (gameState != GameState::PAUSE_TUTORIAL) return;
     gameState = GameState::PLAYING;
-    musicController->PlayMusic();
+    PlayMusicOnTime();  // the tutorial may have held the round inside the run-up
 }
 
 // ---- speeds ----

@@ -101,33 +101,45 @@ TEST_F(BoxArrivalTest, EveryBoxMeetsTheLineOnItsMusicTimeAtAnyFrameRate) {
     }
 }
 
-TEST_F(BoxArrivalTest, APauseBeforeTheMusicStartsKeepsTheEarlyBoxesOnTime) {
-    for (const float fps : {60.0f, 10.0f}) {
-        SCOPED_TRACE(fps);
-        const float dt = 1.0f / fps;
-        Load(MakeChart(Singles(16, 0.05f, 0.25f)));
-        StepUntilPlaying(600, dt);
-        for (int i = 0; i < static_cast<int>(0.5f * fps); ++i) h->Step(1, dt);  // inside the run-up
-        ASSERT_FALSE(gc->musicController->IsPlaying());
-        ASSERT_FALSE(ActiveBoxes().empty());
-        gc->PauseGame();
-        h->Step(static_cast<int>(2.0f * fps), dt);
-        gc->ResumeGame();  // the boxes have moved: a 3 s count-in, then the music
-        ArrivalRecorder rec;
-        const float perfectY = PerfectY();
-        for (int frame = 0; frame < static_cast<int>(12.0f * fps); ++frame) {
-            h->Step(1, dt);
-            rec.Sample(*gc, perfectY, false);
+TEST_F(BoxArrivalTest, AHoldBeforeTheMusicStartsKeepsTheEarlyBoxesOnTime) {
+    struct Case {
+        const char* name;
+        void (GameController::*hold)();
+        void (GameController::*resume)();
+    };
+    // The pause button (a 3 s count-in follows, then the music) and the tutorial's hold (the
+    // music plays at once when the tutorial lets go).
+    const Case cases[] = {{"pause", &GameController::PauseGame, &GameController::ResumeGame},
+                          {"tutorial", &GameController::PauseTutorial, &GameController::ResumeTutorial}};
+    for (const Case& c : cases)
+        for (const float fps : {60.0f, 10.0f}) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << fps << " fps");
+            const float dt = 1.0f / fps;
+            GameController::notDie = true;  // untouched boxes cost no health
+            Load(MakeChart(Singles(16, 0.05f, 0.25f)));
+            StepUntilPlaying(600, dt);
+            for (int i = 0; i < static_cast<int>(0.5f * fps); ++i) h->Step(1, dt);  // inside the run-up
+            ASSERT_FALSE(gc->musicController->IsPlaying());
+            ASSERT_FALSE(ActiveBoxes().empty());
+            (gc->*c.hold)();
+            h->Step(static_cast<int>(2.0f * fps), dt);
+            (gc->*c.resume)();
+            ArrivalRecorder rec;
+            const float perfectY = PerfectY();
+            for (int frame = 0; frame < static_cast<int>(12.0f * fps); ++frame) {
+                h->Step(1, dt);
+                rec.Sample(*gc, perfectY, false);
+            }
+            int early = 0;
+            for (const Arrival& a : rec.arrivals) {
+                SCOPED_TRACE(a.noteStart);
+                EXPECT_NEAR(a.musicTime, round_timing::DueMusicTime(a.noteStart), 0.001f);
+                if (a.noteStart < gc->timeMoving) ++early;
+            }
+            EXPECT_GT(early, 0);
+            EXPECT_EQ(rec.arrivals.size(), 16u);
+            SetUp();
         }
-        int early = 0;
-        for (const Arrival& a : rec.arrivals) {
-            SCOPED_TRACE(a.noteStart);
-            EXPECT_NEAR(a.musicTime, round_timing::DueMusicTime(a.noteStart), 0.001f);
-            if (a.noteStart < gc->timeMoving) ++early;
-        }
-        EXPECT_GT(early, 0);
-        SetUp();
-    }
 }
 
 TEST_F(BoxArrivalTest, PlayersNoteDelayMovesEveryArrivalByItsMilliseconds) {
