@@ -83,6 +83,8 @@ TEST_F(RoundFailureTest, EachUnplayableRoundEndsThroughItsErrorPathWithinTenSeco
          },
          true, "\"MusicData/bot-song.mp3\""},
         {"unknown song id", [](RoundFailureTest&) {}, false, "unknown song id"},
+        // What `--song ID` gives for an id nobody knows: a song of that id with no chart anywhere.
+        {"song id without a chart", [](RoundFailureTest&) {}, true, "\"bot-song.json\" of song \"bot-song\" cannot be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
