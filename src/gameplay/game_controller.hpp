@@ -46,6 +46,9 @@ class HealthBar;
 class MapData;
 class GameUI;
 class Character;
+namespace music {
+class NoteMappingData;
+}  // namespace music
 
 class GameController : public SceneController, public IRoundController, public IMusicRound {
 public:
@@ -314,6 +317,14 @@ public:
     ObjectPool& GetSpecialBoxPool(const std::string& name);
     std::pair<int, glm::vec3> GetLanePosition(int groupIndex, int noteId, bool upward);
     void ToggleTestGroupNoteStatus() { isTestGroupNote = !isTestGroupNote; }
+    // Applies the stage's note mapping and the chart dispatcher to one note; false when the
+    // note is dropped (mapping type -1, a negative id, or taken by the dispatcher).
+    bool MapNote(const music::NoteMappingData* mapping, int& noteId, std::string& tag, bool& mustHitSection);
+    // Whether a note's box is shown: the player's always (and its end is remembered), the
+    // opponent's only far enough after the player's last note and when the settings allow.
+    bool NoteVisible(bool isPlayer, float start, float ownNoteEnd);
+    // Pairs the chord partners of one spawn pass (pressed together).
+    void PairChordPartners(const std::vector<BoxBase*>& spawned);
 
     // movement
     void ComputeDistanceMoving();

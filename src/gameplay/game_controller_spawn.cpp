@@ -63,33 +63,13 @@ void GameController::GenerateNote() {
         if (note.bpm > 0) clock.ChangeBPM(note.bpm);
 
         const music::NoteMappingData* mapping = mapData ? mapData->GetNoteMappingData() : nullptr;
-        if (mapping) {
-            if (const music::NoteMappingItem* item = mapping->FindNoteMappingItem(noteId, tag, mustHitSection)) {
-                if (item->mappingNoteType == -1) continue;
-                tag = item->mappingTag;
-                if (item->mappingId != -2) noteId = item->mappingId;
-                if (item->mappingNoteType == 2) mustHitSection = true;
-                else if (item->mappingNoteType == 1) mustHitSection = false;
-            }
-        }
-        if (EventHandler* events = EventHandler::ins()) {
-            const nlohmann::json data = {{"note_id", noteId}, {"note_tag", tag}, {"mustHitSection", mustHitSection}};
-            if (noteId < 0 || events->HandleEvent(music::ChartEventType::GENERATE_NOTE, data)) continue;
-        } else if (noteId < 0) {
-            continue;
-        }
+        if (!MapNote(mapping, noteId, tag, mustHitSection)) continue;
         if (!note.notes.empty()) note.notes.front().startTime = start;
 
         const bool isPlayer = IsPlayerNote(mustHitSection, isDataSwap);
         const float size = std::max(length * boxSpeed, GameConstants::BOX_SIZE);
         const bool isLong = size >= DEFAULT_BOX_SIZE_OF_NOTE_SINGLE;
-        bool visible = true;
-        if (isPlayer) {
-            lastOwnNoteEnd = start + length;
-        } else if (!isTwoVexlerMode) {
-            visible = start - lastOwnNoteEnd > GameConstants::MIN_OPPONENT_NOTE_GAP && SettingController::isDisplayOpNote;
-            if (songID == Song::TutorialId) visible = visible && GameConstants::SHOW_TUTORIAL_OPPONENT_NOTES == 1;
-        }
+        const bool visible = NoteVisible(isPlayer, start, start + length);
         const bool plain = tag.empty() || !mapping || !mapping->GetNoteTemplate(noteId, tag, isPlayer, isLong);
         const int L = std::clamp(noteId % 4, 0, 3);
         const float S = laneLastNoteStart[static_cast<size_t>(L)];
@@ -124,22 +104,57 @@ void GameController::GenerateNote() {
         }
     }
 
-    if (spawned.size() >= 3) {
-        for (BoxBase* b : spawned) {
-            if (b->isOpponent || b->relationshipBox) continue;
-            int want = b->lane == 0 ? 1 : b->lane == 3 ? 2 : -1;
-            if (want < 0) continue;
-            for (BoxBase* other : spawned)
-                if (other != b && other->lane == want) {
-                    b->relationshipBox = other;
-                    other->relationshipBox = b;
-                    break;
-                }
-        }
-    }
+    PairChordPartners(spawned);
     prevLaneA = curLaneA;
     prevLaneB = curLaneB;
     curLaneA = curLaneB = -1;
+}
+
+bool GameController::MapNote(const music::NoteMappingData* mapping, int& noteId, std::string& tag,
+                             bool& mustHitSection) {
+    if (mapping) {
+        if (const music::NoteMappingItem* item = mapping->FindNoteMappingItem(noteId, tag, mustHitSection)) {
+            if (item->mappingNoteType == -1) return false;
+            tag = item->mappingTag;
+            if (item->mappingId != -2) noteId = item->mappingId;
+            if (item->mappingNoteType == 2) mustHitSection = true;
+            else if (item->mappingNoteType == 1) mustHitSection = false;
+        }
+    }
+    if (noteId < 0) return false;
+    if (EventHandler* events = EventHandler::ins()) {
+        const nlohmann::json data = {{"note_id", noteId}, {"note_tag", tag}, {"mustHitSection", mustHitSection}};
+        if (events->HandleEvent(music::ChartEventType::GENERATE_NOTE, data)) return false;
+    }
+    return true;
+}
+
+bool GameController::NoteVisible(bool isPlayer, float start, float ownNoteEnd) {
+    if (isPlayer) {
+        lastOwnNoteEnd = ownNoteEnd;
+        return true;
+    }
+    if (isTwoVexlerMode) return true;
+    bool visible = start - lastOwnNoteEnd > GameConstants::MIN_OPPONENT_NOTE_GAP && SettingController::isDisplayOpNote;
+    if (songID == Song::TutorialId) visible = visible && GameConstants::SHOW_TUTORIAL_OPPONENT_NOTES == 1;
+    return visible;
+}
+
+void GameController::PairChordPartners(const std::vector<BoxBase*>& spawned) {
+    // Chords of three or more: a lane-0 box pairs with a lane-1 box, a lane-3 box with a
+    // lane-2 box; the lanes in between never start a pairing.
+    if (spawned.size() < 3) return;
+    for (BoxBase* b : spawned) {
+        if (b->isOpponent || b->relationshipBox) continue;
+        const int want = b->lane == 0 ? 1 : b->lane == 3 ? 2 : -1;
+        if (want < 0) continue;
+        for (BoxBase* other : spawned)
+            if (other != b && other->lane == want) {
+                b->relationshipBox = other;
+                other->relationshipBox = b;
+                break;
+            }
+    }
 }
 
 void GameController::GenerateNoteFromOnsets() {
@@ -166,13 +181,7 @@ void GameController::GenerateNoteFromOnsets() {
         const int noteId = turn == 0 ? value % 4 : value % 8;
         // With no swaps the player has turn 0 and the opponent turn 1.
         const bool isPlayer = (((turn != 0) != lc->isSwapCharacter) != true) != isDataSwap;
-        bool visible = true;
-        if (isPlayer) {
-            lastOwnNoteEnd = onset.timestamp;
-        } else if (!isTwoVexlerMode) {
-            visible = onset.timestamp - lastOwnNoteEnd > GameConstants::MIN_OPPONENT_NOTE_GAP && SettingController::isDisplayOpNote;
-            if (songID == Song::TutorialId) visible = visible && GameConstants::SHOW_TUTORIAL_OPPONENT_NOTES == 1;
-        }
+        const bool visible = NoteVisible(isPlayer, onset.timestamp, onset.timestamp);
         CreateNoteBox(onset.timestamp, 1, onset.length, 0.0f, GameConstants::BOX_SIZE, isPlayer, noteId, i, visible, "", 0);
         ++i;
     }
