@@ -266,6 +266,16 @@ void GameController::Update() {
     if (canTouchedNote) HandleTouch();
 }
 
+void GameController::LoadSongAudio(const Song& song) {
+    Handle<GameController> self = this;
+    musicController->onLoadError = [self, song] {
+        if (GameController* gc = self.get()) gc->FailRound(round_failure::AudioLoadFailed(song));
+    };
+    audioWait_ = 0.0f;
+    awaitingAudio_ = true;
+    musicController->LoadMusic(song);
+}
+
 void GameController::WatchAudioLoad() {
     if (!awaitingAudio_ || !roundError.empty()) return;
     if (musicController && musicController->CanStartGame()) {
@@ -419,22 +429,7 @@ void GameController::DebugSwapCharacter() {
 Coroutine GameController::LoadMapData(Song song) {
     inUseMapId = PlayerPrefs::GetString("MAP-InUseCharacter", "default-map");
     LevelController& lc = Context();
-    if (!mapData && background) {
-        const std::string suffix =
-            lc.gameDifficultMode == 1 ? "" : std::string("-") + DifficultyName(lc.gameDifficultMode);
-        SceneObject* tmpl = nullptr;
-        if (!suffix.empty() && files::IsSafeFileId(song.id + suffix)) tmpl = Resources::Load<SceneObject>("maps/" + song.id + suffix);
-        if (!tmpl && files::IsSafeFileId(song.id)) tmpl = Resources::Load<SceneObject>("maps/" + song.id);
-        if (!tmpl) {
-            Debug::LogWarning("No stage for song " + song.id + ", using maps/default");
-            tmpl = Resources::Load<SceneObject>("maps/default");
-        }
-        if (tmpl) {
-            SceneObject* stage = Instantiate(tmpl, background.get());
-            stage->SetActive(true);
-            mapData = stage->GetComponent<MapData>();
-        }
-    }
+    if (!mapData && background) PlaceStage(song, lc.gameDifficultMode);
     if (!mapData) Debug::LogError("LoadMapData: the round has no stage");
     OnStageReady();
     if (song.id.empty()) {
@@ -447,15 +442,7 @@ Coroutine GameController::LoadMapData(Song song) {
         FailRound(*problem);
         co_return;
     }
-    {
-        Handle<GameController> self = this;
-        musicController->onLoadError = [self, song] {
-            if (GameController* gc = self.get()) gc->FailRound(round_failure::AudioLoadFailed(song));
-        };
-    }
-    audioWait_ = 0.0f;
-    awaitingAudio_ = true;
-    musicController->LoadMusic(song);
+    LoadSongAudio(song);
     if (!roundError.empty()) co_return;
     const int bpm = musicController->bpm();
     focusInterval = bpm > 0 ? static_cast<float>(GameConstants::FOCUS_CHANGE_BEATS) * 60.0f / static_cast<float>(bpm)
@@ -479,13 +466,7 @@ Coroutine GameController::LoadMapData(Song song) {
     }
     LoadCustomTimeBar();
     ResetPerfectArea();
-    if (Camera* cam = mainCamera ? mainCamera.get() : Camera::main()) {
-        const float oldSize = cam->orthographicSize;
-        const float newSize = CAMERA_SIZE_AT_UNIT_ASPECT / std::min(cam->aspect(), GameConstants::MAX_CAMERA_ASPECT);
-        cam->orthographicSize = newSize;
-        baseCameraSize = newSize;
-        RescaleLayout(oldSize, newSize);
-    }
+    FitCamera();
     if (mapData) baseMapScale = mapScale = mapData->transform()->localScale().x;
     ComputeDistanceMoving();
     resetSpeed();
@@ -497,6 +478,32 @@ Coroutine GameController::LoadMapData(Song song) {
         animationRoutine = StartCoroutine(PlayStartAnimationsRoutine());
     }
     lc.mapPreloadId.clear();
+}
+
+void GameController::PlaceStage(const Song& song, int difficulty) {
+    const std::string suffix = difficulty == 1 ? "" : std::string("-") + DifficultyName(difficulty);
+    SceneObject* tmpl = nullptr;
+    if (!suffix.empty() && files::IsSafeFileId(song.id + suffix))
+        tmpl = Resources::Load<SceneObject>("maps/" + song.id + suffix);
+    if (!tmpl && files::IsSafeFileId(song.id)) tmpl = Resources::Load<SceneObject>("maps/" + song.id);
+    if (!tmpl) {
+        Debug::LogWarning("No stage for song " + song.id + ", using maps/default");
+        tmpl = Resources::Load<SceneObject>("maps/default");
+    }
+    if (!tmpl) return;
+    SceneObject* stage = Instantiate(tmpl, background.get());
+    stage->SetActive(true);
+    mapData = stage->GetComponent<MapData>();
+}
+
+void GameController::FitCamera() {
+    Camera* cam = mainCamera ? mainCamera.get() : Camera::main();
+    if (!cam) return;
+    const float oldSize = cam->orthographicSize;
+    const float newSize = CAMERA_SIZE_AT_UNIT_ASPECT / std::min(cam->aspect(), GameConstants::MAX_CAMERA_ASPECT);
+    cam->orthographicSize = newSize;
+    baseCameraSize = newSize;
+    RescaleLayout(oldSize, newSize);
 }
 
 Coroutine GameController::LoadMyPlayer(MapData*) { co_return; }

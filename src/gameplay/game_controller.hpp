@@ -420,6 +420,10 @@ protected:
     Coroutine SkipAnimationsRoutine();
     Coroutine BeginSceneChangeRoutine();
     void SetCameraZoom(float zoom, float seconds);
+    // The song's stage for the difficulty (else the song's, else the test stage) under `background`.
+    void PlaceStage(const Song& song, int difficulty);
+    // The camera's size for its aspect, and the layout rescaled to it.
+    void FitCamera();
 
 private:
     void HandleFingerTouches();
@@ -432,6 +436,8 @@ private:
     void MoveContainerBy(float seconds);
     // Plays the music; at the end of a run-up, first pulls the container back by the overshoot.
     void PlayMusicOnTime();
+    // Starts loading the song's audio; a load error ends the round through its error path.
+    void LoadSongAudio(const Song& song);
     // Gives up on song audio that has not answered within the time limit.
     void WatchAudioLoad();
     bool awaitingAudio_ = false;
