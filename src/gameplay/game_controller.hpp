@@ -33,11 +33,12 @@
 #include "gameplay/round_hooks.hpp"
 #include "gameplay/round_judging.hpp"
 #include "music/round_link.hpp"
+#include "music/stage_health.hpp"
 #include "gameplay/round_music.hpp"
 #include "gameplay/round_timing.hpp"
 #include "gameplay/scene_controller.hpp"
 #include "music/note_constants.hpp"
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 
 namespace nf {
 
@@ -50,7 +51,8 @@ namespace music {
 class NoteMappingData;
 }  // namespace music
 
-class GameController : public SceneController, public IRoundController, public IMusicRound {
+class GameController : public SceneController, public IRoundController, public IMusicRound,
+                       public IHealthRound {
 public:
     static constexpr int ExecutionOrder = -50;  // before the boxes: the container moves first
 

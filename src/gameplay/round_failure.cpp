@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "music/level_data.hpp"
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 
 namespace nf::round_failure {
 
