@@ -10,6 +10,8 @@
 #include "music/sound_registration.hpp"
 #include "platform/file_picker.hpp"
 #include "progression/level_controller.hpp"
+#include "progression/mode_locker.hpp"
+#include "shell/shell_player_notice.hpp"
 
 namespace nf::game {
 
@@ -20,6 +22,8 @@ void RegisterAll() {
     nf::gameplay::RegisterGameplay();
     RegisterSoundAndStageComponents();
     RegisterMusicComponents();
+    RegisterModeLockComponents();
+    RegisterShellPlayerNotice();
 }
 
 int HandleOption(const std::vector<std::string>& args, size_t at) {
