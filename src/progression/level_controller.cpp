@@ -8,11 +8,11 @@
 #include "engine/core/process_state.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/time.hpp"
-#include "engine/store/files.hpp"
 #include "music/animation_tool.hpp"
 #include "music/round_link.hpp"
 #include "progression/player_notice.hpp"
 #include "progression/remote_limits.hpp"
+#include "progression/resource_ids.hpp"
 
 namespace nf {
 namespace {
@@ -196,26 +196,38 @@ std::string LevelController::GetSceneGameName() {
     }
 }
 
+std::string LevelController::GetSceneMenuName() {
+    const GameMode mode = ins() ? ins()->gameMode : GameMode::FreePlay;
+    switch (mode) {
+        case GameMode::StoryMode:
+        case GameMode::StoryModeNoteUp:
+        case GameMode::EventMode: return "Home";
+        case GameMode::PadLeapsFreePlay: return "LevelSelectPadLeaps";
+        case GameMode::FreePlayShottingGame: return "LevelSelectShottingGame";
+        case GameMode::CharacterTest: return "CharacterSelect";
+        case GameMode::TwoVexler: return "LevelSelectTwoVexler";
+        default: return "LevelSelect";
+    }
+}
+
 bool LevelController::LoadPlayScene() { return OpenSceneOrStay(GetSceneGameName()); }
 
 // --- stage preload -------------------------------------------------------------------------
 namespace {
 
-Coroutine PreloadStage(Song song, std::function<void(bool)> cb) {
+Coroutine PreloadStage(Song song, bool isPlayBgMusic, std::function<void(bool)> cb) {
     co_yield WaitForSeconds{LevelController::kStagePreloadDelaySeconds};
     bool loaded = false;
     if (!song.isIncludeInBuild) {
         // not packaged: the play scene loads the stage itself
-    } else if (!files::IsSafeFileId(song.id)) {
-        Debug::LogError("Stage preload: song id \"" + song.id + "\" is not a safe file name; not loaded");
-    } else {
-        auto request = Resources::LoadAsync<SceneObject>(std::string(LevelController::kStageFolder) + song.id);
+    } else if (std::optional<std::string> path = ResourcePathForId(kStageFolder, song.id)) {
+        auto request = Resources::LoadAsync<SceneObject>(*path);
         co_yield std::static_pointer_cast<AsyncOperation>(request);
         LevelController* lc = LevelController::ins();
         if (request->asset && lc) {
             lc->mapPreload = request->asset;
             lc->mapPreloadId = song.id;
-            if (LevelController::playStageMusic) LevelController::playStageMusic(request->asset.get());
+            if (isPlayBgMusic && LevelController::playStageMusic) LevelController::playStageMusic(request->asset.get());
             loaded = true;
         }
     }
@@ -235,7 +247,7 @@ void LevelController::LoadMapData(MonoBehaviour& owner, bool isPlayBgMusic, std:
         if (mapPreloadRoutine) owner.StopCoroutine(mapPreloadRoutine);
         mapPreload = Handle<SceneObject>();
         mapPreloadId.clear();
-        mapPreloadRoutine = owner.StartCoroutine(PreloadStage(first, std::move(cb)));
+        mapPreloadRoutine = owner.StartCoroutine(PreloadStage(first, isPlayBgMusic, std::move(cb)));
         return;
     }
     if (isPlayBgMusic && playStageMusic) playStageMusic(mapPreload.get());

@@ -51,7 +51,6 @@ public:
     // Built-in resources read when the context is created.
     static constexpr const char* kCharacterConfigResource = "CharacterConfig";
     static constexpr const char* kCharacterTestSongsResource = "MusicData/SongDataCharacterTest";
-    static constexpr const char* kStageFolder = "maps/";
     static constexpr float kStagePreloadDelaySeconds = 1.0f;
     static constexpr const char* kUnknownLevelLog = "Can not find level id ";
 
@@ -136,6 +135,9 @@ public:
 
     // The play scene of the current mode ("Game" without a context).
     static std::string GetSceneGameName();
+    // The menu a round of the current mode returns to. Never the event id: an event round
+    // goes back to the home screen that holds the event's screen.
+    static std::string GetSceneMenuName();
     // Opens the current mode's play scene. A scene that is not built logs, closes the
     // loading overlay and tells the player; the caller stays where it is. Returns whether
     // the scene change started.

@@ -4,6 +4,7 @@
 
 #include "engine/core/harness.hpp"
 #include "music/custom_song.hpp"
+#include "progression/resource_ids.hpp"
 #include "progression_fixture.hpp"
 
 namespace nf::test {
@@ -389,6 +390,8 @@ TEST_F(PlayContextTest, StagePreload) {
         bool expect;
         bool loaded;
     };
+    int musicPlays = 0;
+    LevelController::playStageMusic = [&musicPlays](SceneObject* stage) { musicPlays += stage != nullptr; };
     const std::vector<Case> cases = {
         {"packaged stage", {{"default", 0}}, true, true, true},
         {"not packaged", {{"default", 0}}, false, false, false},
@@ -406,12 +409,64 @@ TEST_F(PlayContextTest, StagePreload) {
         ASSERT_EQ(answers.size(), 1u);
         EXPECT_EQ(answers.front(), c.expect);
         EXPECT_EQ(static_cast<bool>(lc.mapPreload), c.loaded);
+        EXPECT_EQ(musicPlays, 0);   // asked without music
         if (!c.loaded) continue;
-        // Already preloaded: answers at once, no new load.
+        // Already preloaded: answers at once, no new load; with music the stage's plays.
+        const SceneObject* stage = lc.mapPreload.get();
         lc.LoadMapData(*owner, true, [&answers](bool ok) { answers.push_back(ok); });
         ASSERT_EQ(answers.size(), 2u);
         EXPECT_TRUE(answers.back());
+        EXPECT_EQ(lc.mapPreload.get(), stage);
         EXPECT_EQ(lc.mapPreloadId, "default");
+        EXPECT_EQ(musicPlays, 1);
+        musicPlays = 0;
+    }
+    LevelController::playStageMusic = nullptr;
+}
+
+TEST_F(PlayContextTest, OnlySafeIdsBecomeResourcePaths) {
+    struct Case {
+        const char* folder;
+        const char* id;
+        std::optional<std::string> path;
+    };
+    const std::vector<Case> cases = {
+        {kStageFolder, "first_light", "maps/first_light"},
+        {kCharacterFolder, "hero-2", "chars/hero-2"},
+        {kWeekSelectFolder, "Default", "weekselect/Default"},
+        {kStageFolder, "../../etc/passwd", std::nullopt},
+        {kCharacterFolder, "/abs", std::nullopt},
+        {kWeekSelectFolder, "", std::nullopt},
+        {kStageFolder, ".hidden", std::nullopt},
+        {kCharacterFolder, "a/b", std::nullopt},
+        {kCharacterFolder, "a\\b", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        LogCapture log;
+        EXPECT_EQ(ResourcePathForId(c.folder, c.id), c.path);
+        EXPECT_EQ(log.contains("is not a safe file name"), !c.path);
+    }
+}
+
+TEST_F(PlayContextTest, MenuScenesNeverComeFromTheEventId) {
+    const std::vector<std::pair<GameMode, std::string>> cases = {
+        {GameMode::StoryMode, "Home"},
+        {GameMode::StoryModeNoteUp, "Home"},
+        {GameMode::EventMode, "Home"},
+        {GameMode::FreePlay, "LevelSelect"},
+        {GameMode::FreePlayNoteUp, "LevelSelect"},
+        {GameMode::Challenge, "LevelSelect"},
+        {GameMode::PadLeapsFreePlay, "LevelSelectPadLeaps"},
+        {GameMode::FreePlayShottingGame, "LevelSelectShottingGame"},
+        {GameMode::CharacterTest, "CharacterSelect"},
+        {GameMode::TwoVexler, "LevelSelectTwoVexler"},
+    };
+    LevelController& lc = LevelController::Create();
+    lc.eventId = "shotting-";
+    for (const auto& [mode, scene] : cases) {
+        lc.gameMode = mode;
+        EXPECT_EQ(LevelController::GetSceneMenuName(), scene) << static_cast<int>(mode);
     }
 }
 
