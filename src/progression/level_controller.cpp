@@ -10,6 +10,7 @@
 #include "engine/core/time.hpp"
 #include "music/animation_tool.hpp"
 #include "music/round_link.hpp"
+#include "music/song_catalog.hpp"
 #include "progression/player_notice.hpp"
 #include "progression/remote_limits.hpp"
 #include "progression/resource_ids.hpp"
@@ -61,6 +62,11 @@ LevelController& LevelController::Create(nf::SongData catalogue) {
     lc.PrepareListSong();
     lc.ResetDifficulty();
     return lc;
+}
+
+LevelController& LevelController::GetOrCreate() {
+    if (LevelController* lc = ins()) return *lc;
+    return Create(music::LoadPackagedSongList());
 }
 
 void LevelController::Destroy() {

@@ -95,6 +95,8 @@ public:
     // The first creation in the game: the catalogue, the built-in character resources, the
     // week order and the default difficulty.
     static LevelController& Create(nf::SongData catalogue);
+    // The context, created over the packaged catalogue when there is none yet.
+    static LevelController& GetOrCreate();
     static void Destroy();
     // A later scene's copy of the context that carries an event list hands it over.
     void AdoptEventSongData(nf::SongData event);

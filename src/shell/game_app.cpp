@@ -36,8 +36,7 @@ int HandleOption(const std::vector<std::string>& args, size_t at) {
         // The play scene reads its song from the play context, set here before it loads. A
         // packaged song plays with its own record (audio files, vocals, speeds); any other id
         // plays as a song of that id.
-        LevelController* lc = LevelController::ins();
-        if (!lc) lc = &LevelController::Create();
+        LevelController* lc = &LevelController::GetOrCreate();
         const std::string& id = args[at + 1];
         if (std::optional<Song> song = music::FindPackagedSong(id)) {
             lc->listSong = {*song};
