@@ -172,6 +172,11 @@ public:
     int GetMaxWeekLocal() const;
     int GetMaxWeek() const;
     int GetWeekBannerIndex() const;
+    // The story list (orderedSongList without the free-play-only songs), whatever the mode:
+    // the mode locks count their weeks in it.
+    std::vector<Song> StorySongs() const;
+    // GetMaxWeek over the story list; -1 plus the banner weeks when it is empty.
+    int GetStoryMaxWeek() const;
     std::vector<std::string> GetListWeekName() const;
     std::string GetSongIdKey(const std::string& songId) const;
     void EnterEventMode();

@@ -96,6 +96,19 @@ int LevelController::GetMaxWeek() const {
     return GetMaxWeekLocal() + banners;
 }
 
+std::vector<Song> LevelController::StorySongs() const {
+    std::vector<Song> out;
+    for (const Song& s : orderedSongList)
+        if (!s.isFreePlayOnly) out.push_back(s);
+    return out;
+}
+
+int LevelController::GetStoryMaxWeek() const {
+    const std::vector<Song> story = StorySongs();
+    const int local = story.empty() ? -1 : std::min(story.back().week, ProgressionLimits::MaxWeekInGame());
+    return local + (bannerWeekCount ? std::max(0, bannerWeekCount()) : 0);
+}
+
 int LevelController::GetWeekBannerIndex() const { return currentWeek - GetMaxWeekLocal() - 1; }
 
 std::vector<std::string> LevelController::GetListWeekName() const {

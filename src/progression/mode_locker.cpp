@@ -34,8 +34,9 @@ bool ModeLocker::IsLocked() {
 std::string ModeLocker::GetRequiredWeekName() {
     const int week = GetRequiredWeek();
     LevelController* lc = LevelController::ins();
-    std::vector<Song> songs = lc ? lc->GetWeekSong(week) : std::vector<Song>{};
-    if (!songs.empty()) return songs.front().singer;
+    const std::vector<Song> story = lc ? lc->StorySongs() : std::vector<Song>{};
+    auto first = std::find_if(story.begin(), story.end(), [week](const Song& s) { return s.week == week; });
+    if (first != story.end()) return first->singer;
     // Week numbers count from 0; there is no ordinal for 0 or less, so those show as numbers.
     if (week <= 0) return "Week " + std::to_string(week);
     return "Week " + CommonExtensions::ToOrdinal(week).value_or(std::to_string(week));
@@ -55,8 +56,8 @@ void ModeLocker::ShowModeWarning(const char* description) {
 int ModeLocker::RequiredWeekFor(const char* key, int configured) {
     const int week = ProgressionLimits::UnlockWeek(key, configured);
     LevelController* lc = LevelController::ins();
-    if (!lc || lc->listSong.empty()) return week;
-    return std::min(week, lc->GetMaxWeek());
+    if (!lc || lc->StorySongs().empty()) return week;
+    return std::min(week, lc->GetStoryMaxWeek());
 }
 
 void ModeLocker::Start() {

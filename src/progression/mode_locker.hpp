@@ -4,8 +4,9 @@
 // whether the mode is locked; a locked button turns grey, shows the lock icon and, instead
 // of its own action, shows a warning that names the story week to clear and the mode.
 //
-// The required week is the smaller of the mode's configured week and GetMaxWeek (story
-// weeks plus banner weeks); the mode is open when the story progress is greater than it.
+// The required week is the smaller of the mode's configured week and the last story week
+// plus the banner weeks, counted in the story list whatever mode the screen left the context
+// in; the mode is open when the story progress is greater than it.
 // The progress is read as the plain story progress (event id + "current-week-unlock"),
 // whatever mode the context is in.
 #include <string>

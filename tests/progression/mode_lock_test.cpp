@@ -175,6 +175,20 @@ TEST_F(ModeLockTest, TheRequiredWeekIsCappedByTheWeeksThereAre) {
     }
 }
 
+TEST_F(ModeLockTest, WeeksAreCountedInTheStoryListWhateverTheMode) {
+    std::vector<SongSpec> songs = TwoSongWeeks(3);
+    songs.push_back({"bonus", 3, true, true, "Bonus Singer"});   // free play only: no story week
+    Context(songs, GameMode::FreePlay);
+    GameConstants::THMUW = 50;
+    PlayerPrefs::SetInt("current-week-unlock", 3);
+    LockScreen screen;
+    auto* lock = screen.Button<PadLeapsModeLocker>({0, 0});
+    screen.h.Step();
+    EXPECT_EQ(lock->GetRequiredWeek(), 2);
+    EXPECT_FALSE(lock->IsLocked());
+    EXPECT_EQ(lock->GetRequiredWeekName(), "Singer 2");
+}
+
 TEST_F(ModeLockTest, WeekZeroWithoutSongsIsNamedWithoutAnOrdinal) {
     Context({}, GameMode::StoryMode);   // nothing listed: no ordinal for week 0, no failure
     LockScreen screen;
