@@ -5,12 +5,15 @@
 #include <memory>
 
 #include "engine/core/harness.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/ui/ui.hpp"
 #include "progression/mode_locker.hpp"
 #include "progression_fixture.hpp"
 
 namespace nf::test {
 namespace {
+
+constexpr const char* kModeScene = "ModeUnderLock";
 
 struct LockScreen {
     HeadlessHarness h;
@@ -20,6 +23,7 @@ struct LockScreen {
     int sceneActions = 0;
 
     LockScreen() {
+        SceneManager::RegisterScene(kModeScene, [] { SceneObject::Create("ModeRoot"); });
         SceneObject* canvas = SceneObject::CreateUI("Canvas");
         canvas->AddComponent<Canvas>();
         warningPanel = SceneObject::CreateUI("Warning", canvas);
@@ -38,7 +42,10 @@ struct LockScreen {
         b->rectTransform()->sizeDelta = {200, 100};
         b->AddComponent<Image>();
         nf::Button* button = b->AddComponent<nf::Button>();
-        button->onClick.AddListener([this] { ++sceneActions; });
+        button->onClick.AddListener([this] {
+            ++sceneActions;
+            SceneManager::LoadScene(kModeScene);   // the mode's own action opens its scene
+        });
         SceneObject* icon = SceneObject::CreateUI("LockIcon", b);
         Lock* lock = b->AddComponent<Lock>();
         lock->lockIcon = icon;
@@ -97,9 +104,15 @@ TEST_F(ModeLockTest, EveryLockOpensAfterTheFirstStoryWeek) {
             const bool expectLocked = progress == 0 && *kind.configured != -1;
             EXPECT_EQ(lock->IsLocked(), expectLocked);
             EXPECT_EQ(lock->lockIcon->activeSelf(), expectLocked);
+            const bool warnedBefore = screen.warningPanel->activeSelf();
             screen.Tap({0, 0});
+            EXPECT_FALSE(warnedBefore);
             EXPECT_EQ(screen.sceneActions, expectLocked ? 0 : 1);
-            EXPECT_EQ(screen.warningPanel->activeSelf(), expectLocked);
+            // Open: the mode's scene replaced the screen. Locked: the warning is up instead.
+            EXPECT_EQ(SceneManager::activeSceneName() == kModeScene, !expectLocked);
+            if (expectLocked) {
+                EXPECT_TRUE(screen.warningPanel->activeSelf());
+            }
         }
     }
 }
@@ -109,6 +122,7 @@ TEST_F(ModeLockTest, ALockedButtonOnlyWarnsHoweverOftenItIsClicked) {
     LockScreen screen;
     auto* lock = screen.Button<PadLeapsModeLocker>({0, 0});
     screen.h.Step();
+    const std::string before = SceneManager::activeSceneName();
     EXPECT_EQ(lock->button->normalColor, ModeLocker::kLockedColor);
     for (int click = 0; click < 3; ++click) {
         screen.Tap({0, 0});
@@ -118,7 +132,9 @@ TEST_F(ModeLockTest, ALockedButtonOnlyWarnsHoweverOftenItIsClicked) {
         screen.warning->Hide();
         EXPECT_FALSE(screen.warningPanel->activeSelf());
     }
+    screen.h.Step(3);
     EXPECT_EQ(screen.sceneActions, 0);
+    EXPECT_EQ(SceneManager::activeSceneName(), before);
 }
 
 TEST_F(ModeLockTest, EachLockDescribesItsMode) {
