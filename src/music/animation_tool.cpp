@@ -7,7 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "music/round_link.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf {
 
@@ -194,6 +194,7 @@ void AnimationTool::ChangeListSongWeekStoryMode(const std::string& text) {
     std::string week, songs;
     if (!SplitTwo(text, "ChangeListSongWeekStoryMode", week, songs)) return;
     if (AnimationToolHooks::changeListSongWeek) AnimationToolHooks::changeListSongWeek(text);
+    else ctx->ChangeListSongWeek(text);
     ctx->needUpdateListSong = true;
 }
 

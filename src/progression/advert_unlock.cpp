@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "foundation/game_static.hpp"
-#include "progression/player_notice.hpp"
+#include "foundation/player_notice.hpp"
 #include "services/ads_manager.hpp"
 
 namespace nf {

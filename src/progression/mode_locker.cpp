@@ -6,8 +6,8 @@
 #include "foundation/common_extensions.hpp"
 #include "foundation/game_constants.hpp"
 #include "foundation/prefs_storage.hpp"
-#include "progression/level_controller.hpp"
-#include "progression/remote_limits.hpp"
+#include "foundation/level_controller.hpp"
+#include "foundation/remote_limits.hpp"
 
 namespace nf {
 

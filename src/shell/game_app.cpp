@@ -8,10 +8,11 @@
 #include "music/music_components.hpp"
 #include "music/song_catalog.hpp"
 #include "music/sound_registration.hpp"
+#include "modes/modes_registration.hpp"
 #include "platform/file_picker.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 #include "progression/mode_locker.hpp"
-#include "shell/shell_player_notice.hpp"
+#include "progression/play_context.hpp"
 
 namespace nf::game {
 
@@ -21,9 +22,9 @@ void RegisterAll() {
     RegisterGameplayBoxComponents();
     nf::gameplay::RegisterGameplay();
     RegisterSoundAndStageComponents();
+    RegisterModeComponents();
     RegisterMusicComponents();
     RegisterModeLockComponents();
-    RegisterShellPlayerNotice();
 }
 
 int HandleOption(const std::vector<std::string>& args, size_t at) {
@@ -36,7 +37,7 @@ int HandleOption(const std::vector<std::string>& args, size_t at) {
         // The play scene reads its song from the play context, set here before it loads. A
         // packaged song plays with its own record (audio files, vocals, speeds); any other id
         // plays as a song of that id.
-        LevelController* lc = &LevelController::GetOrCreate();
+        LevelController* lc = &OpenPlayContext();
         const std::string& id = args[at + 1];
         if (std::optional<Song> song = music::FindPackagedSong(id)) {
             lc->listSong = {*song};

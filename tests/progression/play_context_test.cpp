@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/harness.hpp"
-#include "music/custom_song.hpp"
-#include "progression/resource_ids.hpp"
+#include "foundation/custom_song.hpp"
+#include "foundation/resource_ids.hpp"
 #include "progression_fixture.hpp"
 
 namespace nf::test {

@@ -7,7 +7,7 @@
 #include "foundation/game_static.hpp"
 #include "foundation/player_profile_prefs.hpp"
 #include "progression/advert_unlock.hpp"
-#include "progression/remote_limits.hpp"
+#include "foundation/remote_limits.hpp"
 #include "progression_fixture.hpp"
 
 namespace nf::test {

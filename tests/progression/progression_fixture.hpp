@@ -15,8 +15,8 @@
 #include "engine/store/prefs.hpp"
 #include "foundation/game_constants.hpp"
 #include "platform/remote_values.hpp"
-#include "progression/level_controller.hpp"
-#include "progression/player_notice.hpp"
+#include "foundation/level_controller.hpp"
+#include "foundation/player_notice.hpp"
 #include "services/ads_manager.hpp"
 
 namespace nf::test {

@@ -1,11 +1,11 @@
 #include "modes/two_vexler/two_vexler_song_ui.hpp"
 
-#include "progression/level_controller.hpp"
+#include "progression/play_context.hpp"
 
 namespace nf {
 
 void TwoVexlerSongUI::StartPlaySong() {
-    LevelController::GetOrCreate().StartGame(GameMode::TwoVexler, song.id, false);
+    OpenPlayContext().StartGame(GameMode::TwoVexler, song.id, false);
     LevelController::LoadPlayScene();
 }
 

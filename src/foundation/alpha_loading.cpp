@@ -1,0 +1,18 @@
+#include "foundation/alpha_loading.hpp"
+
+namespace nf {
+
+void AlphaLoading::StartLoading(float seconds) {
+    shown_ = true;
+    fade_ = seconds;
+    text_.clear();
+}
+
+void AlphaLoading::EndLoading(float seconds) {
+    shown_ = false;
+    fade_ = seconds;
+}
+
+void AlphaLoading::ShowCustomLoadingText(const std::string& text) { text_ = text; }
+
+}  // namespace nf
