@@ -192,7 +192,7 @@ TEST_F(ModeLockTest, TheRequiredWeekIsCappedByTheWeeksThereAre) {
 }
 
 TEST_F(ModeLockTest, WeeksAreCountedInTheStoryListWhateverTheMode) {
-    std::vector<SongSpec> songs = TwoSongWeeks(3);
+    std::vector<SongRow> songs = TwoSongWeeks(3);
     songs.push_back({"bonus", 3, true, true, "Bonus Singer"});   // free play only: no story week
     Context(songs, GameMode::FreePlay);
     GameConstants::THMUW = 50;

@@ -16,7 +16,7 @@ using PlayContextTest = ProgressionTest;
 struct WeekOrderCase {
     const char* name;
     int order;
-    std::vector<SongSpec> stored;
+    std::vector<SongRow> stored;
     std::vector<std::string> ids;
     std::vector<int> weeks;
 };
@@ -60,7 +60,7 @@ TEST_F(PlayContextTest, ANewOrderAppliesToTheStoredWeeksAndTheCatalogueKeepsThem
 
 // --- mode lists -----------------------------------------------------------------------------
 TEST_F(PlayContextTest, EachModeListsItsSongs) {
-    const std::vector<SongSpec> catalogue = {
+    const std::vector<SongRow> catalogue = {
         {"plain", 0}, {"freeOnly", 0, true}, {"noNoteUp", 1, false, false}, {"freeNoNoteUp", 1, true, false}};
     struct Case {
         GameMode mode;
@@ -162,7 +162,7 @@ TEST_F(PlayContextTest, PrepareStartGameKeepsTheScores) {
 TEST_F(PlayContextTest, UnknownLevelIdsAndEmptyWeeksPlayTheFirstSong) {
     struct Case {
         const char* name;
-        std::vector<SongSpec> songs;
+        std::vector<SongRow> songs;
         GameMode mode;
         std::string levelId;
         int currentWeek;
@@ -273,7 +273,7 @@ TEST_F(PlayContextTest, PreviousAndReplay) {
                                            {GameMode::FreePlay, "w1c"},
                                            {GameMode::TwoVexler, "w1c"}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        std::vector<SongSpec> songs = TwoSongWeeks(2);
+        std::vector<SongRow> songs = TwoSongWeeks(2);
         songs.push_back({"w1c", 1});
         LevelController& ctx = Context(songs);
         ctx.StartGame(c.mode, "w1c", false);   // the third song of week 1
@@ -385,7 +385,7 @@ TEST_F(PlayContextTest, StagePreload) {
     auto* owner = home->AddComponent<PreloadOwner>();
     struct Case {
         const char* name;
-        std::vector<SongSpec> songs;
+        std::vector<SongRow> songs;
         bool included;
         bool expect;
         bool loaded;

@@ -21,7 +21,7 @@
 
 namespace nf::test {
 
-struct SongSpec {
+struct SongRow {
     std::string id;
     int week = 0;
     bool freePlayOnly = false;
@@ -29,26 +29,26 @@ struct SongSpec {
     std::string singer;
     std::string weekId;
 
-    SongSpec(std::string id_, int week_, bool freePlayOnly_ = false, bool noteUp_ = true, std::string singer_ = "",
+    SongRow(std::string id_, int week_, bool freePlayOnly_ = false, bool noteUp_ = true, std::string singer_ = "",
              std::string weekId_ = "")
         : id(std::move(id_)), week(week_), freePlayOnly(freePlayOnly_), noteUp(noteUp_), singer(std::move(singer_)),
           weekId(std::move(weekId_)) {}
 };
 
-inline Song MakeSong(const SongSpec& spec) {
+inline Song MakeSong(const SongRow& row) {
     Song s;
-    s.id = spec.id;
-    s.week = spec.week;
-    s.isFreePlayOnly = spec.freePlayOnly;
-    s.hasNoteUpMode = spec.noteUp;
-    s.singer = spec.singer;
-    s.weekId = spec.weekId;
+    s.id = row.id;
+    s.week = row.week;
+    s.isFreePlayOnly = row.freePlayOnly;
+    s.hasNoteUpMode = row.noteUp;
+    s.singer = row.singer;
+    s.weekId = row.weekId;
     return s;
 }
 
-inline SongData Catalogue(const std::vector<SongSpec>& specs) {
+inline SongData Catalogue(const std::vector<SongRow>& rows) {
     SongData d;
-    for (const SongSpec& s : specs) d.listSong.push_back(MakeSong(s));
+    for (const SongRow& s : rows) d.listSong.push_back(MakeSong(s));
     return d;
 }
 
@@ -65,8 +65,8 @@ inline std::vector<int> Weeks(const std::vector<Song>& songs) {
 }
 
 // Weeks 0..n-1 with two songs each: "w<week>a", "w<week>b"; the singer names the week.
-inline std::vector<SongSpec> TwoSongWeeks(int n) {
-    std::vector<SongSpec> out;
+inline std::vector<SongRow> TwoSongWeeks(int n) {
+    std::vector<SongRow> out;
     for (int w = 0; w < n; ++w) {
         const std::string week = std::to_string(w);
         out.push_back({"w" + week + "a", w, false, true, "Singer " + week, "week" + week});
@@ -111,9 +111,9 @@ protected:
     }
 
     // A context over the catalogue in the given mode (lists built, nothing started).
-    static LevelController& Context(const std::vector<SongSpec>& specs, GameMode mode = GameMode::FreePlay) {
+    static LevelController& Context(const std::vector<SongRow>& rows, GameMode mode = GameMode::FreePlay) {
         LevelController& lc = LevelController::Create();
-        lc.songData = Catalogue(specs);
+        lc.songData = Catalogue(rows);
         lc.PrepareListSong();
         lc.SetGameMode(mode);
         return lc;
