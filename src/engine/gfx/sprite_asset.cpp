@@ -51,9 +51,15 @@ float ReadPpu(const json& j, float fallback) {
 
 std::optional<json> ReadSideFile(const fs::path& file, const std::string& label) {
     std::string error;
-    auto j = nf::json::ReadJsonFile(file, label, &error);
-    if (!j) {
+    auto text = nf::json::ReadJsonText(file, label, &error);
+    if (!text) {
         Debug::LogError(error + ", ignored");
+        return std::nullopt;
+    }
+    nf::json::ParseFailure failure;
+    auto j = nf::json::ParseBounded<json>(*text, failure);
+    if (!j) {
+        Debug::LogError(label + ": malformed JSON, ignored (" + failure.Message("the text") + ")");
         return std::nullopt;
     }
     if (!j->is_object()) {
