@@ -62,5 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Tuning tuning;
     nf::serialize::ReadPlainFields(*j, "Data/Fuzz.json", "Tuning", [&](nf::FieldVisitor& v) { Tuning::VisitFields(v, tuning); });
     h.Step();
+    // Nothing outlives the input (objects left at exit would outlive the engine's tables).
+    nf::World::Get().DestroySceneRoots();
     return 0;
 }
