@@ -16,6 +16,8 @@
 #include "engine/core/serialize.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/sprite_asset.hpp"
+#include "engine/json/json.hpp"
+#include "engine/json/json_file.hpp"
 #include "engine/sdl/sdl_codec_install.hpp"
 #include "engine/store/files.hpp"
 #include "support/hostile_forms.hpp"
@@ -184,6 +186,52 @@ TEST(SceneLookup, NamesLongerThanTheFileSystemAllowsAreNoScene) {
     EXPECT_TRUE(h.log.contains("there is no scene of that name"));
     EXPECT_FALSE(Resources::Load<Tuning>(name));
     EXPECT_FALSE(Resources::Load<SceneObject>("Prefabs/" + name));
+}
+
+}  // namespace
+}  // namespace nf::test
+
+namespace nf::test {
+namespace {
+
+// The one parser's refusals: what and where, for each cap and each kind of broken text.
+TEST(BoundedParser, RefusalsSayWhatAndWhere) {
+    const struct {
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"{\"a\": 1,\n  \"b\": }", "malformed JSON at line 2, column 8: syntax error while parsing value"},
+        {"[1, NaN]", "malformed JSON at line 1, column 6: syntax error while parsing value - invalid literal"},
+        {"{\"x\":\n1e309}", "malformed JSON at line 2, column 5: number overflow parsing '1e309'"},
+        {"", "malformed JSON at line 1, column 1: syntax error while parsing value - unexpected end of input"},
+        {"\n\n  " + hostile::Deep(600), "malformed JSON at line 3, column 515: nested deeper than 512 levels"},
+        {"[\"" + std::string(json::kMaxStringBytes + 1, 'a') + "\"]", "malformed JSON at line 1, column 2: a string longer than the 16 MB cap"},
+        {std::string(json::kMaxTextBytes + 1, ' '), "malformed JSON: the text is 192 MB, larger than the 192 MB cap"},
+    };
+    for (const auto& c : cases) {
+        json::ParseFailure failure;
+        EXPECT_FALSE(json::ParseBounded<nlohmann::json>(c.text, failure));
+        EXPECT_EQ(failure.Message().rfind(c.message, 0), 0u) << failure.Message();
+    }
+    // Strings may hold brackets and escaped quotes without counting as nesting.
+    json::ParseFailure failure;
+    auto ok = json::ParseBounded<nlohmann::json>("{\"s\": \"" + std::string(2000, '[') + "\\\"]\"}", failure);
+    ASSERT_TRUE(ok) << failure.Message();
+    EXPECT_EQ((*ok)["s"].get<std::string>().size(), 2002u);
+}
+
+TEST(BoundedParser, FilesSayWhyTheyCannotBeRead) {
+    const auto dir = FreshProcessTmpDir("bounded_parser_files");
+    std::filesystem::create_directories(dir / "folder.json");
+    std::ofstream(dir / "bad.json") << "{\"a\": [1, 2,]}";
+    std::string error;
+    EXPECT_FALSE(json::ReadJsonFile(dir / "missing.json", "Data/missing.json", &error));
+    EXPECT_EQ(error, "Data/missing.json: cannot be read: No such file or directory");
+    EXPECT_FALSE(json::ReadJsonFile(dir / "folder.json", "Data/folder.json", &error));
+    EXPECT_EQ(error, "Data/folder.json: cannot be read: Is a directory");
+    EXPECT_FALSE(json::ReadJsonFile(dir / "bad.json", "Data/bad.json", &error));
+    EXPECT_EQ(error.rfind("Data/bad.json: malformed JSON at line 1, column 13: ", 0), 0u) << error;
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
