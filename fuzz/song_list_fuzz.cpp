@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/core/log.hpp"
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 
 namespace {
 struct Quiet {

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/json/json.hpp"
-#include "music/json_values.hpp"
+#include "foundation/json_values.hpp"
 
 namespace nf::music {
 

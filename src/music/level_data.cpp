@@ -10,8 +10,8 @@
 #include "engine/json/json.hpp"
 #include "engine/json/json_file.hpp"
 #include "engine/store/files.hpp"
-#include "music/json_values.hpp"
-#include "music/song.hpp"
+#include "foundation/json_values.hpp"
+#include "foundation/song.hpp"
 
 namespace nf::music {
 
