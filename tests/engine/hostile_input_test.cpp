@@ -201,7 +201,7 @@ TEST(BoundedParser, RefusalsSayWhatAndWhere) {
         const char* message;
     } cases[] = {
         {"{\"a\": 1,\n  \"b\": }", "malformed JSON at line 2, column 8: syntax error while parsing value"},
-        {"[1, NaN]", "malformed JSON at line 1, column 6: syntax error while parsing value - invalid literal"},
+        {"[1, NaN]", "malformed JSON at line 1, column 5: syntax error while parsing value - invalid literal"},
         {"{\"x\":\n1e309}", "malformed JSON at line 2, column 5: number overflow parsing '1e309'"},
         {"", "malformed JSON at line 1, column 1: syntax error while parsing value - unexpected end of input"},
         {"\n\n  " + hostile::Deep(600), "malformed JSON at line 3, column 515: nested deeper than 512 levels"},
