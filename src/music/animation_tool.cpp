@@ -5,9 +5,10 @@
 
 #include "engine/anim/named_ops.hpp"
 #include "engine/core/log.hpp"
+#include "engine/json/json.hpp"
 #include "engine/core/resources.hpp"
 #include "music/round_link.hpp"
-#include "foundation/play_context.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf {
 
@@ -16,8 +17,8 @@ namespace {
 IAnimationToolRound* Round() { return CurrentRound::GetAs<IAnimationToolRound>(); }
 
 bool IsSwapped() {
-    const IPlayContext* ctx = IPlayContext::Current();
-    return ctx && ctx->IsSwapCharacter();
+    const LevelController* ctx = LevelController::ins();
+    return ctx && ctx->isSwapCharacter;
 }
 StageSlot PlayerSlot() { return IsSwapped() ? StageSlot::OpPlayer : StageSlot::MyPlayer; }
 StageSlot OpponentSlot() { return IsSwapped() ? StageSlot::MyPlayer : StageSlot::OpPlayer; }
@@ -189,12 +190,13 @@ void AnimationTool::ShowTextGameController(int seconds) {
 }
 void AnimationTool::ChangeListSongWeekStoryMode(const std::string& text) {
     if (!Round()) return;
-    IPlayContext* ctx = IPlayContext::Current();
-    if (!ctx || (ctx->Mode() != GameMode::StoryMode && ctx->Mode() != GameMode::StoryModeNoteUp)) return;
+    LevelController* ctx = LevelController::ins();
+    if (!ctx || (ctx->gameMode != GameMode::StoryMode && ctx->gameMode != GameMode::StoryModeNoteUp)) return;
     std::string week, songs;
     if (!SplitTwo(text, "ChangeListSongWeekStoryMode", week, songs)) return;
     if (AnimationToolHooks::changeListSongWeek) AnimationToolHooks::changeListSongWeek(text);
-    ctx->MarkSongListChanged();
+    else ctx->ChangeListSongWeek(text);
+    ctx->needUpdateListSong = true;
 }
 
 // ---- named operations ----
@@ -264,12 +266,13 @@ void AnimationTool::RegisterOperations() {
             t.MappingNote(nullptr);
             return;
         }
-        auto j = nlohmann::json::parse(text->text, nullptr, false);
-        if (j.is_discarded()) {
-            Debug::LogError("MappingNote: " + a.text + " is not JSON");
+        json::ParseFailure failure;
+        auto j = json::ParseBounded<nlohmann::json>(text->text, failure);
+        if (!j) {
+            Debug::LogError("MappingNote: " + a.text + " is not JSON (" + failure.Message() + ")");
             return;
         }
-        const music::NoteMappingData source = music::NoteMappingDataFromJson(j);
+        const music::NoteMappingData source = music::NoteMappingDataFromJson(*j);
         t.MappingNote(&source);
     });
     Ops::Register<AnimationTool>("ShowTextGameController", &AnimationTool::ShowTextGameController);

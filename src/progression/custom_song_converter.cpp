@@ -12,7 +12,7 @@
 #include "music/audio_manager.hpp"
 #include "platform/analytics.hpp"
 #include "platform/file_picker.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 #include "services/ads_manager.hpp"
 #include "foundation/shell_port.hpp"
 

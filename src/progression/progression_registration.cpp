@@ -4,12 +4,14 @@
 #include "engine/core/object.hpp"
 #include "progression/character_select.hpp"
 #include "progression/custom_song_converter.hpp"
+#include "progression/mode_locker.hpp"
 
 namespace nf {
 
 void RegisterProgressionComponents() {
     ComponentRegistry::Register<RhythmDataConverter>("RhythmDataConverter");
     ComponentRegistry::Register<CharacterSelect>("CharacterSelect");
+    RegisterModeLockComponents();
 }
 
 }  // namespace nf

@@ -6,7 +6,8 @@
 #include "music/song_catalog.hpp"
 #include "modes/modes_registration.hpp"
 #include "platform/file_picker.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
+#include "progression/play_context.hpp"
 #include "shell/shell_stand_ins.hpp"
 
 namespace nf::game {
@@ -30,8 +31,7 @@ int HandleOption(const std::vector<std::string>& args, size_t at) {
         // The play scene reads its song from the play context, set here before it loads. A
         // packaged song plays with its own record (audio files, vocals, speeds); any other id
         // plays as a song of that id.
-        LevelController* lc = LevelController::ins();
-        if (!lc) lc = &LevelController::Create();
+        LevelController* lc = &OpenPlayContext();
         const std::string& id = args[at + 1];
         if (std::optional<Song> song = music::FindPackagedSong(id)) {
             lc->listSong = {*song};

@@ -9,7 +9,7 @@
 #include "modes/modes_registration.hpp"
 #include "music/sound_registration.hpp"
 #include "modes/two_vexler/two_player_song_detail.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf {
 namespace {

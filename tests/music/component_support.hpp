@@ -15,7 +15,7 @@
 #include "music/music_components.hpp"
 #include "music/music_controller.hpp"
 #include "music/round_link.hpp"
-#include "support/test_play_context.hpp"
+#include "foundation/level_controller.hpp"
 #include "test_support.hpp"
 
 namespace musictest {
@@ -131,14 +131,15 @@ inline nf::AudioClipPtr SilentClip(float seconds, int rate = 8000) {
     return nf::AudioClip::Create("silent", static_cast<int>(seconds * static_cast<float>(rate)), 1, rate);
 }
 
-// The play context for one test, with an optional custom clip; gone afterwards.
+// The play context for one test, with an optional custom clip; destroyed afterwards.
 struct PlayContext {
-    explicit PlayContext(nf::AudioClipPtr customClip = nullptr) { context_->customAudioClip = std::move(customClip); }
-    nf::test::TestPlayContext& operator*() const { return *context_; }
-    nf::test::TestPlayContext* operator->() const { return context_.get(); }
-
-private:
-    std::unique_ptr<nf::test::TestPlayContext> context_ = std::make_unique<nf::test::TestPlayContext>();
+    explicit PlayContext(nf::AudioClipPtr customClip = nullptr) {
+        auto& c = nf::LevelController::Create();
+        c.customAudioClip = std::move(customClip);
+    }
+    ~PlayContext() { nf::LevelController::Destroy(); }
+    nf::LevelController& operator*() const { return *nf::LevelController::ins(); }
+    nf::LevelController* operator->() const { return nf::LevelController::ins(); }
 };
 
 // A song record without vocals whose files are named by `id`.

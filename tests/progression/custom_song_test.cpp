@@ -18,7 +18,7 @@
 #include "progression/custom_song_converter.hpp"
 #include "platform/analytics.hpp"
 #include "platform/file_picker.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 #include "services/ads_manager.hpp"
 #include "support/recording_shell_port.hpp"
 

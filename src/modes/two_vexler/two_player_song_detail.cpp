@@ -2,7 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf {
 namespace {
