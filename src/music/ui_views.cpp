@@ -1,5 +1,7 @@
 #include "music/ui_views.hpp"
 
+#include <type_traits>
+
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/widgets.hpp"
@@ -16,9 +18,14 @@ Component* CustomOn(SceneObject* obj) {
     return nullptr;
 }
 
+// The view's target as the kind it was found as. An engine component was found as exactly that
+// type and the handle is generation-checked, so it is cast statically; a game's own interface
+// is asked with dynamic_cast.
 template <class T>
 T* As(const Handle<Component>& h) {
-    return dynamic_cast<T*>(h.get());
+    Component* c = h.get();
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
 }
 
 }  // namespace
