@@ -27,10 +27,23 @@ void ApplySlot(const Handle<SceneObject>& part, CachedComponent<SpriteRenderer>&
     r->color = Color{tint.r, tint.g, tint.b, tint.a};
 }
 
-void SetTextAlpha(SceneObject* o, PartRenderers& part, float a) {
-    if (!o) return;
-    if (auto* t = part.text.On(o)) t->color.a = a;
-    if (auto* s = part.sprite.On(o)) s->color.a = a;
+// The renderers of one drawn part, each looked up once per frame.
+struct PartTargets {
+    WorldText* text = nullptr;
+    SpriteRenderer* sprite = nullptr;
+    void SetAlpha(float a) const {
+        if (text) text->color.a = a;
+        if (sprite) sprite->color.a = a;
+    }
+};
+
+// A hidden part is not drawn: it is brought up to date in the frame it shows again (LateUpdate
+// runs before drawing). Pooled judgement texts stay active with their parts hidden.
+bool Shown(const SceneObject* o) { return o && o->activeInHierarchy(); }
+
+PartTargets Resolve(SceneObject* o, PartRenderers& part) {
+    if (!Shown(o)) return {};
+    return {part.text.On(o), part.sprite.On(o)};
 }
 
 }  // namespace
@@ -56,18 +69,19 @@ void JudgementView::Sync() {
     TextScoreBonusEffect* fx = effect_.On(gameObject());
     if (!fx) return;
     const Handle<SceneObject>* words[kWords] = {&fx->gTextPerfect, &fx->gTextGood, &fx->gTextCool, &fx->gTextBad};
-    for (size_t i = 0; i < kWords; ++i) SetTextAlpha(words[i]->get(), words_[i], fx->wordAlpha[i]);
+    for (size_t i = 0; i < kWords; ++i) Resolve(words[i]->get(), words_[i]).SetAlpha(fx->wordAlpha[i]);
     if (digits_.size() < fx->numSprites.size()) digits_.resize(fx->numSprites.size());
     for (size_t i = 0; i < fx->numSprites.size(); ++i) {
         SceneObject* place = fx->numSprites[i].get();
-        if (!place) continue;
-        PartRenderers& digit = digits_[i];
+        if (!Shown(place)) continue;
+        const PartTargets digit = Resolve(place, digits_[i]);
         const std::string& name = i < fx->numSpriteNames.size() ? fx->numSpriteNames[i] : kNoName;
-        if (auto* t = digit.text.On(place); t && t->text != name) t->text = name;
-        if (auto* s = digit.sprite.On(place); s && !name.empty() && s->sprite.path() != name) s->sprite.SetPath(name);
-        SetTextAlpha(place, digit, i < fx->numSpriteAlpha.size() ? fx->numSpriteAlpha[i] : 1.0f);
+        if (digit.text && digit.text->text != name) digit.text->text = name;
+        if (digit.sprite && !name.empty() && digit.sprite->sprite.path() != name) digit.sprite->sprite.SetPath(name);
+        digit.SetAlpha(i < fx->numSpriteAlpha.size() ? fx->numSpriteAlpha[i] : 1.0f);
     }
-    if (auto* t = mainText_.On(fx->mainText.get())) {
+    SceneObject* main = fx->mainText.get();
+    if (auto* t = Shown(main) ? mainText_.On(main) : nullptr) {
         if (t->text != fx->mainTextValue) t->text = fx->mainTextValue;
         t->color = fx->mainTextColor;
     }

@@ -21,13 +21,12 @@ class CachedComponent {
 public:
     T* On(SceneObject* o) {
         if (!o) return nullptr;
+        // A kept component that is still on o is still its first T: components are only ever
+        // added after the existing ones.
+        if (T* t = target_.get(); t && !t->isDestroyed() && t->gameObject() == o) return t;
         const uint64_t key = Handle<SceneObject>(o).key();
         const uint64_t stamp = o->componentsStamp();
-        if (key == objectKey_ && stamp == stamp_) {
-            T* t = target_.get();
-            if (!t && !found_) return nullptr;   // none then, none added since
-            if (t && !t->isDestroyed()) return t;
-        }
+        if (!found_ && key == objectKey_ && stamp == stamp_) return nullptr;   // none then, none added since
         T* t = o->GetComponent<T>();
         objectKey_ = key;
         stamp_ = stamp;
