@@ -10,12 +10,12 @@ namespace nf {
 
 namespace {
 
+// The component offering I (the views are made again every frame by some screens: no list is
+// built and no component is cast that is known not to be an I).
 template <class I>
 Component* CustomOn(SceneObject* obj) {
-    if (!obj) return nullptr;
-    for (Component* c : obj->GetComponents<Component>())
-        if (dynamic_cast<I*>(c)) return c;
-    return nullptr;
+    I* i = obj ? obj->GetComponent<I>() : nullptr;
+    return i ? dynamic_cast<Component*>(i) : nullptr;
 }
 
 // The view's target as the kind it was found as. An engine component was found as exactly that
