@@ -12,4 +12,30 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # SDL must never need a real display or sound card in the unit tests.
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-ctest --preset debug "$@"
+status=0
+ctest --preset debug "$@" || status=1
+
+# ctest gives every test its own process, which hides state that one test leaves for the
+# next. Run each test binary whole as well, shuffled, with a seed printed so a failing order
+# can be replayed (NF_TEST_SEED=<seed> bash scripts/test.sh).
+seed="${NF_TEST_SEED:-$(( $(date +%s) % 100000 ))}"
+echo "test binaries run whole, shuffled with --gtest_random_seed=$seed"
+build=build/debug
+export NF_TEST_TMP="$PWD/$build/test-tmp"
+mkdir -p "$NF_TEST_TMP"
+failed=()
+for bin in "$build"/test_*; do
+  [ -f "$bin" ] && [ -x "$bin" ] || continue
+  name="$(basename "$bin")"
+  if (cd "$build" && "./$name" --gtest_brief=1 --gtest_shuffle --gtest_random_seed="$seed"); then
+    echo "whole: $name passed"
+  else
+    echo "whole: $name FAILED (seed $seed)"
+    failed+=("$name")
+  fi
+done
+if [ "${#failed[@]}" -ne 0 ]; then
+  echo "failed when run whole (seed $seed): ${failed[*]}"
+  status=1
+fi
+exit "$status"

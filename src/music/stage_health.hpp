@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/current_slot.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "music/ui_views.hpp"
@@ -37,7 +38,7 @@ public:
     }
 
     // The counter of the current scene, or nullptr.
-    static PlayerHealth2* ins() { return Current().get(); }
+    static PlayerHealth2* ins() { return CurrentSlot<PlayerHealth2>::Get(); }
 
     // Only while the round is PLAYING.
     void SetHP(int value);
@@ -51,10 +52,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    static Handle<PlayerHealth2>& Current() {
-        static Handle<PlayerHealth2> h;
-        return h;
-    }
     bool RoundIsPlaying() const;
     void AfterChange();
 };
@@ -84,7 +81,7 @@ public:
         v.field("groupButtonRight", s.groupButtonRight);
     }
 
-    static TapAreaGroupButton* ins() { return Current().get(); }
+    static TapAreaGroupButton* ins() { return CurrentSlot<TapAreaGroupButton>::Get(); }
 
     void SetGroupLeftActive(bool shown);
     void SetGroupRightActive(bool shown);
@@ -92,12 +89,6 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-
-private:
-    static Handle<TapAreaGroupButton>& Current() {
-        static Handle<TapAreaGroupButton> h;
-        return h;
-    }
 };
 
 // Which sideways step the platform generator takes, for players whose experience lies in

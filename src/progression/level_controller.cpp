@@ -1,4 +1,6 @@
 #include "progression/level_controller.hpp"
+#include "engine/core/process_state.hpp"
+#include "progression/list_song_controller.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
@@ -126,5 +128,8 @@ std::string LevelController::GetSceneGameName() {
         default: return "Game";
     }
 }
+
+NF_REGISTER_RESET("progression.play_context", [] { LevelController::Destroy(); });
+NF_REGISTER_RESET("progression.list_song_ids", [] { ListSongController::listSongIds.clear(); });
 
 }  // namespace nf

@@ -52,6 +52,20 @@ World& World::Get() {
     return w;
 }
 
+World::CallbackScope::CallbackScope(Component* c) { Get().runningCallbacks.push_back(c); }
+World::CallbackScope::~CallbackScope() { Get().runningCallbacks.pop_back(); }
+
+Component* World::RunningCallbackIn(const Object* target) const {
+    const auto* targetObject = dynamic_cast<const SceneObject*>(target);
+    for (Component* c : runningCallbacks) {
+        if (c == target) return c;
+        if (!targetObject) continue;
+        for (const SceneObject* o = c->gameObject(); o; o = o->parent())
+            if (o == targetObject) return c;
+    }
+    return nullptr;
+}
+
 std::vector<SceneObject*> World::Roots() const {
     std::vector<SceneObject*> out;
     out.reserve(sceneRoots.size() + persistentRoots.size());
@@ -387,9 +401,27 @@ void Destroy(Object* target, float delaySeconds) {
     }
 }
 
+namespace {
+std::string TargetLabel(const Object* target) {
+    if (const auto* o = dynamic_cast<const SceneObject*>(target)) return "object \"" + o->path() + "\"";
+    if (const auto* c = dynamic_cast<const Component*>(target))
+        return std::string(c->type().name) + " on \"" + (c->gameObject() ? c->gameObject()->path() : std::string("?")) +
+               "\"";
+    return "an object";
+}
+}  // namespace
+
 void DestroyImmediate(Object* target) {
     if (!target || target->isDestroyed()) return;
     World& w = World::Get();
+    // Freeing an object whose callback is still on the stack would leave that callback
+    // running on freed memory: destroy it at the end of the frame instead.
+    if (Component* running = w.RunningCallbackIn(target)) {
+        Debug::LogError("DestroyImmediate on " + TargetLabel(target) + " while its " + running->type().name +
+                        " callback is running; destroyed at the end of the frame instead");
+        Destroy(target);
+        return;
+    }
     if (auto* o = dynamic_cast<SceneObject*>(target)) {
         World::MarkDestroyed(o);
         auto p = World::Detach(o);
