@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <locale>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -175,6 +176,9 @@ TEST(TextParse, InvariantCaseTable) {
 // A comma-decimal C locale must not change any text we write or read.
 TEST(TextParse, CommaDecimalLocaleChangesNothing) {
     std::string saved = std::setlocale(LC_ALL, nullptr);
+    // LOCPATH is put back at the end: a child process started by a later test inherits it.
+    const char* oldLocPath = std::getenv("LOCPATH");
+    const std::optional<std::string> savedLocPath = oldLocPath ? std::optional<std::string>(oldLocPath) : std::nullopt;
     bool cLocale = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE.utf8") ||
                    std::setlocale(LC_ALL, "de_DE");
     if (!cLocale) {
@@ -207,6 +211,8 @@ TEST(TextParse, CommaDecimalLocaleChangesNothing) {
 
     std::locale::global(savedCpp);
     std::setlocale(LC_ALL, saved.c_str());
+    if (savedLocPath) setenv("LOCPATH", savedLocPath->c_str(), 1);
+    else unsetenv("LOCPATH");
     if (!cLocale) GTEST_SKIP() << "no comma-decimal C locale here; checked with a C++ locale only";
 }
 
