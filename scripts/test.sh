@@ -23,11 +23,24 @@ echo "test binaries run whole, shuffled with --gtest_random_seed=$seed"
 build=build/debug
 export NF_TEST_TMP="$PWD/$build/test-tmp"
 mkdir -p "$NF_TEST_TMP"
+# The test binaries this build defines (not stale files left in the build folder).
+mapfile -t binaries < <(ctest --preset debug --show-only=json-v1 | python3 -c '
+import json, os, sys
+seen = []
+for t in json.load(sys.stdin).get("tests", []):
+    cmd = t.get("command") or []
+    if cmd and os.path.basename(cmd[0]).startswith("test_") and cmd[0] not in seen:
+        seen.append(cmd[0])
+print("\n".join(seen))')
+if [ "${#binaries[@]}" -eq 0 ] || [ -z "${binaries[0]}" ]; then
+  echo "no test binaries found to run whole"
+  status=1
+fi
 failed=()
-for bin in "$build"/test_*; do
-  [ -f "$bin" ] && [ -x "$bin" ] || continue
+for bin in "${binaries[@]}"; do
+  [ -n "$bin" ] || continue
   name="$(basename "$bin")"
-  if (cd "$build" && "./$name" --gtest_brief=1 --gtest_shuffle --gtest_random_seed="$seed"); then
+  if (cd "$build" && "$bin" --gtest_brief=1 --gtest_shuffle --gtest_random_seed="$seed"); then
     echo "whole: $name passed"
   else
     echo "whole: $name FAILED (seed $seed)"

@@ -1,5 +1,5 @@
 #include "activity/game_activity_center.hpp"
-#include "activity/activity_hub.hpp"
+#include "foundation/activity_hub.hpp"
 #include "activity/progression_reporter.hpp"
 #include "engine/core/process_state.hpp"
 
@@ -17,7 +17,10 @@ void GameActivityCenter::PushActivity(std::shared_ptr<GameActivity> activity) {
     pending.push_back(std::move(activity));
 }
 
-NF_REGISTER_RESET("activity.pending", [] { GameActivityCenter::Instance().pending.clear(); });
+NF_REGISTER_RESET("activity.pending", [] {
+    GameActivityCenter::Instance().pending.clear();
+    GameActivity::ResetSerials();
+});
 NF_REGISTER_RESET("activity.game_events", [] { ActivityHub::Instance().SetGameEvents(nullptr); });
 NF_REGISTER_RESET("activity.progression_sink", [] { ProgressionReporter::Instance().SetSink(nullptr); });
 

@@ -22,8 +22,6 @@ public:
 
 protected:
     void Awake() override { CurrentSlot<LuckyItemManager>::Set(this); }
-
-private:
 };
 
 }  // namespace nf

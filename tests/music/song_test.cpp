@@ -3,7 +3,7 @@
 #include "engine/core/process_state.hpp"
 #include "engine/core/log.hpp"
 #include "engine/store/prefs.hpp"
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 #include "test_support.hpp"
 
 using nf::music::Song;

@@ -1,11 +1,11 @@
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 #include "engine/core/process_state.hpp"
-#include "progression/list_song_controller.hpp"
+#include "foundation/list_song_controller.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "foundation/game_static.hpp"
-#include "music/custom_song.hpp"
+#include "foundation/custom_song.hpp"
 
 namespace nf {
 
@@ -129,7 +129,7 @@ std::string LevelController::GetSceneGameName() {
     }
 }
 
-NF_REGISTER_RESET("progression.play_context", [] { LevelController::Destroy(); });
-NF_REGISTER_RESET("progression.list_song_ids", [] { ListSongController::listSongIds.clear(); });
+NF_REGISTER_RESET("foundation.play_context", [] { LevelController::Destroy(); });
+NF_REGISTER_RESET("foundation.list_song_ids", [] { ListSongController::listSongIds.clear(); });
 
 }  // namespace nf

@@ -18,6 +18,6 @@ private:
     static inline std::vector<std::string> shown_;
 };
 
-NF_REGISTER_RESET("shell.toasts_shown", [] { ToastManager::ResetForTests(); });
+NF_REGISTER_RESET("foundation.toasts_shown", [] { ToastManager::ResetForTests(); });
 
 }  // namespace nf

@@ -29,6 +29,6 @@ private:
     static inline int progress_ = 0;
 };
 
-NF_REGISTER_RESET("shell.scene_loading", [] { SceneLoading::ResetForTests(); });
+NF_REGISTER_RESET("foundation.scene_loading", [] { SceneLoading::ResetForTests(); });
 
 }  // namespace nf

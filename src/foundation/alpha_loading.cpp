@@ -1,4 +1,4 @@
-#include "shell/alpha_loading.hpp"
+#include "foundation/alpha_loading.hpp"
 #include "engine/core/process_state.hpp"
 
 namespace nf {
@@ -16,6 +16,6 @@ void AlphaLoading::EndLoading(float seconds) {
 
 void AlphaLoading::ShowCustomLoadingText(const std::string& text) { text_ = text; }
 
-NF_REGISTER_RESET("shell.alpha_loading", [] { AlphaLoading::ResetForTests(); });
+NF_REGISTER_RESET("foundation.alpha_loading", [] { AlphaLoading::ResetForTests(); });
 
 }  // namespace nf
