@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "core_test_util.hpp"
@@ -442,6 +443,49 @@ TEST(CoreDestroy, ImmediateDestroyOfAnotherObjectFromACallbackStaysImmediate) {
     }(victim));
     EXPECT_EQ(Events(), (std::vector<std::string>{"victim.OnDisable", "victim.OnDestroy"}));
     EXPECT_FALSE(log.contains("DestroyImmediate on"));
+    h.Step(1);
+}
+
+}  // namespace
+}  // namespace nf::test
+
+namespace nf::test {
+namespace {
+
+// On waking, destroys another object or another component immediately.
+class SiblingKiller : public MonoBehaviour {
+public:
+    Handle<SceneObject> victimObject;
+    Handle<Component> victimComponent;
+
+protected:
+    void OnEnable() override {
+        if (victimObject) DestroyImmediate(victimObject);
+        if (victimComponent) DestroyImmediate(victimComponent);
+    }
+};
+
+// Activation walks a snapshot of components and children; one freed by an earlier callback of
+// the same walk is skipped, never touched.
+TEST(CoreDestroy, ImmediateDestroyOfASiblingDuringActivationIsSkippedByTheWalk) {
+    HeadlessHarness h;
+    SceneObject* parent = SceneObject::Create("Parent");
+    parent->SetActive(false);
+    SceneObject* first = SceneObject::Create("First", parent);
+    SceneObject* second = SceneObject::Create("Second", parent);
+    auto* r = second->AddComponent<Recorder>();
+    r->label = "second";
+    auto* killer = first->AddComponent<SiblingKiller>();
+    killer->victimObject = second;
+    auto* sameObject = first->AddComponent<Recorder>();
+    sameObject->label = "same";
+    killer->victimComponent = sameObject;
+    Events().clear();
+    parent->SetActive(true);
+    EXPECT_FALSE(h.Exists("Parent/Second"));
+    EXPECT_EQ(first->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(std::count(Events().begin(), Events().end(), "second.OnEnable"), 0);
+    EXPECT_EQ(std::count(Events().begin(), Events().end(), "same.OnEnable"), 0);
     h.Step(1);
 }
 

@@ -163,12 +163,12 @@ void World::Propagate(SceneObject* o, bool parentActive) {
     bool now = parentActive && o->activeSelf_ && !o->template_;
     if (now != o->activeInHierarchy_) {
         o->activeInHierarchy_ = now;
-        // Snapshot: callbacks may add or destroy components.
-        std::vector<Component*> comps;
-        comps.reserve(o->components_.size());
-        for (auto& c : o->components_) comps.push_back(c.get());
-        for (Component* c : comps) {
-            if (c->isDestroyed()) continue;
+        // Snapshot by handle: callbacks may add or destroy components, even immediately.
+        std::vector<HandleBase> comps(o->components_.size());
+        for (size_t i = 0; i < comps.size(); ++i) comps[i].reset(o->components_[i].get());
+        for (const HandleBase& ch : comps) {
+            auto* c = static_cast<Component*>(ch.object());
+            if (!c) continue;
             if (!now) {
                 if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) ++mb->routineEpoch_;
             } else {
@@ -179,11 +179,12 @@ void World::Propagate(SceneObject* o, bool parentActive) {
         }
     }
     if (o->activeInHierarchy_ != now) return;   // changed again inside a callback
-    std::vector<SceneObject*> kids;
-    kids.reserve(o->children_.size());
-    for (auto& ch : o->children_) kids.push_back(ch.get());
-    for (SceneObject* k : kids)
-        if (!k->isDestroyed() && k->parent_ == o) Propagate(k, o->activeInHierarchy_);
+    std::vector<HandleBase> kids(o->children_.size());
+    for (size_t i = 0; i < kids.size(); ++i) kids[i].reset(o->children_[i].get());
+    for (const HandleBase& kh : kids) {
+        auto* k = static_cast<SceneObject*>(kh.object());
+        if (k && k->parent_ == o) Propagate(k, o->activeInHierarchy_);
+    }
 }
 
 // ---------------------------------------------------------------- frame phases
