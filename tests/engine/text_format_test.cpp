@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <locale>
-#include <optional>
 #include <random>
 #include <string>
 
@@ -176,11 +175,9 @@ TEST(TextParse, InvariantCaseTable) {
 // A comma-decimal C locale must not change any text we write or read.
 TEST(TextParse, CommaDecimalLocaleChangesNothing) {
     std::string saved = std::setlocale(LC_ALL, nullptr);
-    // LOCPATH is put back at the end: a child process started by a later test inherits it.
-    const char* oldLocPath = std::getenv("LOCPATH");
-    const std::optional<std::string> savedLocPath = oldLocPath ? std::optional<std::string>(oldLocPath) : std::nullopt;
     bool cLocale = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE.utf8") ||
                    std::setlocale(LC_ALL, "de_DE");
+    bool builtLocale = false;
     if (!cLocale) {
         // Build one for this process when the tools exist (Debian ships the sources).
         namespace fs = std::filesystem;
@@ -190,6 +187,7 @@ TEST(TextParse, CommaDecimalLocaleChangesNothing) {
         std::string cmd = "localedef -i de_DE -f UTF-8 " + (dir / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
         if (std::system(cmd.c_str()) == 0) {
             setenv("LOCPATH", dir.c_str(), 1);
+            builtLocale = true;
             cLocale = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
         }
     }
@@ -211,8 +209,9 @@ TEST(TextParse, CommaDecimalLocaleChangesNothing) {
 
     std::locale::global(savedCpp);
     std::setlocale(LC_ALL, saved.c_str());
-    if (savedLocPath) setenv("LOCPATH", savedLocPath->c_str(), 1);
-    else unsetenv("LOCPATH");
+    // The built locale's folder is for this test only: programs the later tests start
+    // inherit the environment.
+    if (builtLocale) unsetenv("LOCPATH");
     if (!cLocale) GTEST_SKIP() << "no comma-decimal C locale here; checked with a C++ locale only";
 }
 

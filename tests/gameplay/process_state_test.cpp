@@ -103,7 +103,7 @@ TEST(ProcessState, ResetsHaveUniqueNamesAndTheCoreOnesAreRegistered) {
     ProcessState::ResetAll();
     auto names = ProcessState::Names();
     for (const char* name : {"engine.time", "foundation.game_constants", "gameplay.boost_effects",
-                             "gameplay.settings", "foundation.play_context", "activity.pending"})
+                             "gameplay.settings", "progression.level_controller", "activity.pending"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     auto sorted = names;
     std::sort(sorted.begin(), sorted.end());
