@@ -62,7 +62,8 @@ bool parseFloat(const char* s, float& out) {
 
 int runHeadless(long long frames, const std::string& scene, float dt, unsigned long long seed) {
     // The game area of the window, so headless and windowed runs see the same screen.
-    nf::HeadlessHarness h(seed, 540, 960);
+    // The command line (parsed before) set up the play context: keep it.
+    nf::HeadlessHarness h(seed, 540, 960, nf::HeadlessHarness::StartState::Kept);
     nf::platform::Install();
     if (!h.LoadScene(scene)) return 1;
     h.Step(static_cast<int>(frames), dt);
