@@ -147,6 +147,32 @@ INSTANTIATE_TEST_SUITE_P(Tempos, AnalysisClickTrack,
                                     (info.param.pad ? "WithPad" : "Bare");
                          });
 
+// The first beat's tempo is the tempo the track settles on, not the tracker's first guess:
+// it agrees with the median beat interval of the whole track, in the same octave.
+class AnalysisFirstBeatTempo : public testing::TestWithParam<float> {};
+
+TEST_P(AnalysisFirstBeatTempo, AgreesWithTheMedianOfTheTrack) {
+    const float bpm = GetParam();
+    const ClickTrack track = MakeClickTrack(bpm, 30.0f, false, 1);
+    nf::BeatOnsetAnalyzer analyzer;
+    analyzer.Start(track.pcm, 30.0f);
+    ASSERT_TRUE(WaitDone(analyzer));
+    ASSERT_EQ(analyzer.state(), nf::AnalysisState::Done) << analyzer.error();
+    const auto beats = analyzer.result()->beats();
+    ASSERT_GT(beats.size(), size_t(10));
+    std::vector<float> intervals;
+    for (size_t i = 0; i + 1 < beats.size(); ++i) intervals.push_back(beats[i + 1].timestamp - beats[i].timestamp);
+    std::nth_element(intervals.begin(), intervals.begin() + std::ptrdiff_t(intervals.size() / 2), intervals.end());
+    const float medianBpm = 60.0f / intervals[intervals.size() / 2];
+    const float first = *analyzer.result()->FirstBeatBpm();
+    EXPECT_NEAR(first / medianBpm, 1.0f, 0.02f)
+        << "first beat " << first << " bpm, track median " << medianBpm << " bpm, clicks at " << bpm;
+}
+
+INSTANTIATE_TEST_SUITE_P(SteadyClicks, AnalysisFirstBeatTempo,
+                         testing::Values(70.0f, 84.0f, 100.0f, 117.0f, 133.0f, 150.0f, 165.0f, 180.0f),
+                         [](const auto& info) { return std::to_string(int(info.param)) + "Bpm"; });
+
 // ---------------------------------------------------------------------------
 // Files: the worker decodes them itself in the same pass
 
