@@ -9,6 +9,7 @@
 #include <chrono>
 #include <system_error>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace nf {
@@ -42,26 +43,42 @@ std::span<const Feature> Between(const std::vector<Feature>& features, float fro
     return {first, last};
 }
 
-// Beats on each side of a beat whose intervals set its settled tempo.
+// Beats on each side of a beat whose intervals set its local tempo.
 constexpr int kTempoNeighbourBeats = 4;
 
+float MedianOf(std::vector<float>& values) {
+    auto mid = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), mid, values.end());
+    return *mid;
+}
+
+// A period brought into the octave of `reference` (within a factor of sqrt 2 of it).
+float IntoOctaveOf(float period, float reference) {
+    constexpr float kHalfOctave = std::numbers::sqrt2_v<float>;
+    for (int i = 0; i < 8 && period < reference / kHalfOctave; ++i) period *= 2.0f;
+    for (int i = 0; i < 8 && period > reference * kHalfOctave; ++i) period *= 0.5f;
+    return period;
+}
+
 // Each beat's tempo becomes the settled tempo at that beat: 60 s over the median of the
-// beat intervals around it in the final track. The tracker's own estimate at the moment a
-// beat was found lags the track and can be an octave off on the first beats; the intervals
-// the track settled on are not. A lone beat keeps the tracker's figure.
+// beat intervals around it in the final track, taken in the octave of the whole track's
+// median interval. The tracker's own estimate at the moment a beat was found lags the
+// track, and its first beats can fall on off-beats as well, an octave off; the track it
+// settles on is not. A lone beat keeps the tracker's figure.
 void SettleBeatTempos(std::vector<BeatFeature>& beats) {
     const int n = int(beats.size());
     if (n < 2) return;
     std::vector<float> intervals(size_t(n - 1));
     for (int i = 0; i + 1 < n; ++i) intervals[size_t(i)] = beats[size_t(i + 1)].timestamp - beats[size_t(i)].timestamp;
-    std::vector<float> window;
+    std::vector<float> window = intervals;
+    const float track = MedianOf(window);
+    if (!(track > 0.0f)) return;
     for (int i = 0; i < n; ++i) {
         const int from = std::max(0, i - kTempoNeighbourBeats);
         const int to = std::min(n - 1, i + kTempoNeighbourBeats);  // intervals [from, to)
         window.assign(intervals.begin() + from, intervals.begin() + to);
-        auto mid = window.begin() + std::ptrdiff_t(window.size() / 2);
-        std::nth_element(window.begin(), mid, window.end());
-        if (*mid > 0.0f) beats[size_t(i)].bpm = 60.0f / *mid;
+        const float local = MedianOf(window);
+        beats[size_t(i)].bpm = 60.0f / (local > 0.0f ? IntoOctaveOf(local, track) : track);
     }
 }
 

@@ -105,7 +105,7 @@ struct BeatFeature {
     float timestamp;  // seconds from the start of the clip
     float length;     // seconds to the next beat (the last beat: one beat period)
     float bpm;        // the settled tempo at this beat: 60 s over the median interval
-                      // of the beats around it in the track
+                      // of the beats around it, in the octave of the whole track
 };
 
 // The analysis of one clip: both tracks in time order. Immutable once published.
