@@ -10,6 +10,11 @@
 #include "engine/audio/audio_decode.hpp"
 #include "engine/core/log.hpp"
 
+// libsndfile 1.2.0 does not free its Vorbis header state when it refuses a damaged Ogg
+// Vorbis stream (a few KB per refused stream, inside libsndfile). Our own code must stay
+// leak-free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }
+
 namespace {
 struct Quiet {
     Quiet() { nf::Debug::SetStderrEnabled(false); }
