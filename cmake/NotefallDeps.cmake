@@ -13,6 +13,8 @@ pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
 if(NF_TESTS)
   find_package(GTest REQUIRED)
+  # The include check between the game's folders is a Python script.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   # Loopback HTTP servers for the web tests (Debian ships cpp-httplib as a library).
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()

@@ -8,8 +8,9 @@
 #include "music/music_components.hpp"
 #include "music/song_catalog.hpp"
 #include "music/sound_registration.hpp"
+#include "modes/modes_registration.hpp"
 #include "platform/file_picker.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf::game {
 
@@ -19,6 +20,7 @@ void RegisterAll() {
     RegisterGameplayBoxComponents();
     nf::gameplay::RegisterGameplay();
     RegisterSoundAndStageComponents();
+    RegisterModeComponents();
     RegisterMusicComponents();
 }
 
