@@ -125,20 +125,26 @@ bool CheckHeaderFrames(const SF_INFO& info, sf_count_t bytes, sf_count_t maxFram
     return true;
 }
 
+// Samples one byte of compressed data can plausibly decode to: lossless FLAC rarely
+// reaches a third of its PCM size; lossy codecs at their lowest bit rates reach about 20.
+constexpr sf_count_t kLosslessSamplesPerByte = 4;
+constexpr sf_count_t kLossySamplesPerByte = 24;
+
 // Samples worth reserving up front: the header's count, but never more than the data's
-// size could plausibly decode to (compressed data: two samples a byte; the buffer grows
-// past that only with what is really decoded).
+// size could plausibly decode to (the buffer grows past that only with what is really
+// decoded).
 size_t ReserveSamples(const SF_INFO& info, sf_count_t bytes, sf_count_t maxFrames) {
     if (info.frames <= 0) return 0;
     const sf_count_t perSample = PlainBytesPerSample(info);
-    const sf_count_t plausible = perSample ? bytes / perSample : bytes * 2;
+    const sf_count_t perByte = MajorFormat(info) == SF_FORMAT_FLAC ? kLosslessSamplesPerByte : kLossySamplesPerByte;
+    const sf_count_t plausible = perSample ? bytes / perSample : bytes * perByte;
     const sf_count_t frames = std::min({info.frames, maxFrames, plausible / info.channels});
     return size_t(frames) * size_t(info.channels);
 }
 
 bool ReadAll(SNDFILE* sf, const SF_INFO& info, sf_count_t maxFrames, std::vector<float>& pcm, std::string* error) {
     const sf_count_t ch = info.channels;
-    constexpr sf_count_t kChunk = 4096;
+    constexpr sf_count_t kChunk = 16384;
     std::vector<float> chunk(size_t(kChunk * ch));
     const sf_count_t maxSamples = maxFrames * ch;
     while (true) {
