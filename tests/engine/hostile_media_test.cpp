@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileForm{"Rf64Claiming2e36Samples", [] { return Rf64Claiming(std::uint64_t(1) << 36); }, "truncated"},
         HostileForm{"FlacClaiming2e36Samples", [] { return FlacClaiming((std::uint64_t(1) << 36) - 1); }, "limit"},
         HostileForm{"FlacClaimingTwentyMinutes", [] { return FlacClaiming(std::uint64_t(kRate) * 1200); }, "truncated"},
-        HostileForm{"FlacCutMidStream", [] { return Cut(EncodeTone(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2), 0.7); }, "decoding failed"},
+        HostileForm{"FlacCutMidStream", [] { return Cut(EncodeTone(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2), 0.7); }, "truncated"},
         HostileForm{"MonoVorbisCutMidStream", [] { return Cut(EncodeTone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 3.0f), 0.8); }, "truncated"},
         HostileForm{"StereoVorbisCutMidStream", [] { return Cut(EncodeTone(SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 3.0f), 0.8); }, "truncated"},
         HostileForm{"VorbisWithoutItsLastPage", [] {

@@ -154,7 +154,8 @@ bool ReadAll(SNDFILE* sf, const SF_INFO& info, sf_count_t maxFrames, std::vector
             return Fail(error, "longer than the decoding limit of " + std::to_string(kMaxAudioSeconds) + " s");
         pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + got * ch);
     }
-    if (sf_error(sf) != SF_ERR_NO_ERROR) return Fail(error, std::string("decoding failed: ") + sf_strerror(sf));
+    if (sf_error(sf) != SF_ERR_NO_ERROR)
+        return Fail(error, std::string("damaged or truncated data (decoding failed: ") + sf_strerror(sf) + ")");
     return true;
 }
 
