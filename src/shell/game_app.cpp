@@ -11,6 +11,8 @@
 #include "modes/modes_registration.hpp"
 #include "platform/file_picker.hpp"
 #include "foundation/level_controller.hpp"
+#include "progression/mode_locker.hpp"
+#include "progression/play_context.hpp"
 
 namespace nf::game {
 
@@ -22,6 +24,7 @@ void RegisterAll() {
     RegisterSoundAndStageComponents();
     RegisterModeComponents();
     RegisterMusicComponents();
+    RegisterModeLockComponents();
 }
 
 int HandleOption(const std::vector<std::string>& args, size_t at) {
@@ -34,8 +37,7 @@ int HandleOption(const std::vector<std::string>& args, size_t at) {
         // The play scene reads its song from the play context, set here before it loads. A
         // packaged song plays with its own record (audio files, vocals, speeds); any other id
         // plays as a song of that id.
-        LevelController* lc = LevelController::ins();
-        if (!lc) lc = &LevelController::Create();
+        LevelController* lc = &OpenPlayContext();
         const std::string& id = args[at + 1];
         if (std::optional<Song> song = music::FindPackagedSong(id)) {
             lc->listSong = {*song};
