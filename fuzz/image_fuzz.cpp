@@ -20,6 +20,10 @@
 #include "engine/sdl/sdl_image_codec.hpp"
 #include "engine/store/files.hpp"
 
+// Images up to the side limit are hundreds of MB each: a small quarantine keeps freed
+// rasters from piling up towards the fuzzer's memory limit.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=32"; }
+
 namespace {
 
 namespace fs = std::filesystem;
