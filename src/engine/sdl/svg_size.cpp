@@ -79,6 +79,7 @@ struct ParseState {
 
 void OnRoot(void* user, const XML_Char* name, const XML_Char** attrs) {
     auto* state = static_cast<ParseState*>(user);
+    if (state->root.seen) return;
     state->root.seen = true;
     state->root.name = name;
     for (const XML_Char** a = attrs; a[0] && a[1]; a += 2) {
@@ -87,7 +88,6 @@ void OnRoot(void* user, const XML_Char* name, const XML_Char** attrs) {
         else if (key == "height") state->root.height = a[1];
         else if (key == "viewBox") state->root.viewBox = a[1];
     }
-    XML_StopParser(state->parser, XML_FALSE);
 }
 
 bool Fail(std::string* error, std::string reason) {
@@ -113,8 +113,9 @@ std::optional<SvgSize> ReadSvgSize(std::span<const std::uint8_t> bytes, std::str
     XML_SetUserData(parser.get(), &state);
     XML_SetStartElementHandler(parser.get(), &OnRoot);
     const auto status = XML_Parse(parser.get(), reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), XML_TRUE);
-    if (!state.root.seen) {
-        if (status == XML_STATUS_ERROR)
+    // The whole document must parse: a cut one would be drawn half.
+    if (!state.root.seen || status != XML_STATUS_OK) {
+        if (status != XML_STATUS_OK)
             Fail(error, std::string("not a well-formed SVG: ") + XML_ErrorString(XML_GetErrorCode(parser.get())) +
                             " at line " + std::to_string(XML_GetCurrentLineNumber(parser.get())));
         else

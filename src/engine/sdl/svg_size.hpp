@@ -16,7 +16,7 @@ struct SvgSize {
 
 // The root <svg>'s width and height (absolute lengths), else the missing one from the
 // viewBox, keeping its aspect. Nothing, with *error set, when the document does not parse
-// up to its root, the root is not <svg> or no size can be found.
+// whole (a cut file), the root is not <svg> or no size can be found.
 std::optional<SvgSize> ReadSvgSize(std::span<const std::uint8_t> bytes, std::string* error);
 
 }  // namespace nf

@@ -28,6 +28,10 @@ public:
         readOnly_ = false;
         std::error_code ec;
         if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+        // An empty file is a store whose values were lost (a crash while it was first made):
+        // it is started afresh, and said so.
+        if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec)
+            Debug::LogError("preferences: " + path.string() + " is empty; starting a new store");
         std::string reason;
         OpenResult r = tryOpen(path.string(), &reason);
         if (r == OpenResult::Corrupt) {
