@@ -1,5 +1,6 @@
 // The play scene as drawn: the packaged song's round played by the bot, then the frame's draw
-// list (headless backend) and a window screenshot (SDL dummy driver, software renderer).
+// list (headless backend); and the player's app in a window (SDL dummy driver, software
+// renderer) played by lane keys, then its pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,9 @@
 #include "gameplay/judgement_text.hpp"
 #include "gameplay/round_fixture.hpp"
 #include "gameplay/round_visuals.hpp"
+#include "gameplay/window_driver.hpp"
+#include "platform/setup.hpp"
+#include "shell/game_app.hpp"
 
 namespace nf::test {
 namespace {
@@ -107,24 +111,38 @@ TEST_F(VisualRoundTest, BoxesAreDrawnOnTheirLanesAndAPressShowsItsJudgementWord)
     EXPECT_GT(gc->score, 0);
 }
 
-// The window's pixels of a played round: an arrow's colour on its lane and the judgement word
-// over the background.
+// The window's pixels of a round played in the player's app by lane keys pushed into the
+// window's queue: an arrow's colour on its lane and the judgement word over the background.
 TEST_F(VisualRoundTest, WindowShowsBoxesAndTheJudgementText) {
     h.reset();
+    game::PlayerAppOptions o;
+    o.app = nf::test::HiddenTestWindow();
+    o.scene = "Game";
+    o.setup = {};   // analytics in memory
     std::string error;
-    auto app = SdlApp::Create(nf::test::HiddenTestWindow(), &error);
-    if (!app) GTEST_SKIP() << "no window: " << error;
-    ASSERT_TRUE(app->LoadScene("Game"));
+    int code = 0;
+    auto app = game::OpenPlayerApp(o, &error, &code);
+    if (!app && code == 3) GTEST_SKIP() << error;
+    ASSERT_NE(app, nullptr) << error;
     gc = FindObjectOfType<GameController>();
     ASSERT_NE(gc, nullptr);
-    RoundBot bot(RoundBot::Mode::OnLine);
-    const float dt = 1.0f / 60.0f;
+    WindowDriver driver(*app, *gc, 1.0f / 60.0f);
+    const std::array<SDL_Keycode, 4> kLaneKeys = {SDLK_d, SDLK_f, SDLK_j, SDLK_k};
+    std::vector<SDL_Keycode> pressed;
+    int presses = 0;
     render::Rect wordRect;
     std::string word;
     BoxBase* shown = nullptr;
     for (int frame = 0; frame < 60 * 20; ++frame) {
-        app->engine().SetNextInput(bot.Plan(*gc, dt));
-        app->engine().Step(dt);
+        for (SDL_Keycode k : pressed) driver.Key(k, false);   // a tap lifts on the next frame
+        pressed.clear();
+        for (int lane = 0; lane < 4; ++lane)
+            if (BoxBase* b = driver.DueBox(lane); b && !b->IsLongNote()) {
+                driver.Key(kLaneKeys[size_t(lane)], true);
+                pressed.push_back(kLaneKeys[size_t(lane)]);
+                ++presses;
+            }
+        driver.Step();
         word = DrawnWord(app->lastDrawList(), &wordRect);
         shown = nullptr;
         gc->ForEachActiveBox([&](BoxBase* b) {
@@ -132,7 +150,7 @@ TEST_F(VisualRoundTest, WindowShowsBoxesAndTheJudgementText) {
             if (!shown && !b->isOpponent && !b->IsLongNote() && b->isShowNote && at.y > 300.0f && at.y < 900.0f)
                 shown = b;
         });
-        if (!word.empty() && shown && bot.presses > 0) break;
+        if (!word.empty() && shown && presses > 0) break;
     }
     ASSERT_FALSE(word.empty()) << "no judgement word drawn";
     ASSERT_NE(shown, nullptr) << "no player box on screen";
@@ -164,6 +182,7 @@ TEST_F(VisualRoundTest, WindowShowsBoxesAndTheJudgementText) {
     EXPECT_GT(changed, 10) << "the judgement word left the background as it was";
     gc = nullptr;
     app.reset();
+    platform::Uninstall();
 }
 
 // A hold draws its line from the arrow up along its length, capped at the far end.

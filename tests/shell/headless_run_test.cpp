@@ -1,0 +1,155 @@
+// The executable run headless: a run whose scene cannot be built, or whose round ended by an
+// error, exits non-zero with the reason as its last line; bad command lines are refused
+// before anything loads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
+#include <string>
+
+#include "engine/sdl_test_support.hpp"
+#include "support/test_dirs.hpp"
+
+namespace nf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteText(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string LastLine(const std::string& output) {
+    size_t end = output.find_last_not_of("\r\n");
+    if (end == std::string::npos) return "";
+    size_t start = output.rfind('\n', end);
+    return output.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+// A copy of the built-in content with broken songs and scenes added, and a data folder.
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(NotefallExe())) GTEST_SKIP() << "notefall is not built";
+        dir = FreshBuildTmpDir("headless_run");
+        content = dir / "content";
+        data = dir / "data";
+        fs::copy(NF_SOURCE_CONTENT_DIR, content, fs::copy_options::recursive);
+        fs::create_directories(data);
+        const std::string chart = ReadText(content / "Level/first_light.json");
+        const std::string audio = ReadText(content / "MusicData/first_light.mp3");
+        // Each song has exactly one thing wrong.
+        AddSong("broken_chart", chart.substr(0, chart.size() / 2), audio);
+        AddSong("empty_chart", R"({"bpm": 120, "num_note": 0, "track_1": []})", audio);
+        AddSong("missing_audio", chart, std::nullopt);
+        AddSong("broken_audio", chart, audio.substr(0, 64) + std::string(4096, '\x5a'));
+        // The packaged song stays listed beside them.
+        std::string list = "{\"listSong\": [";
+        songs.push_back("first_light");
+        for (size_t i = 0; i < songs.size(); ++i)
+            list += (i ? "," : "") + std::string(R"({"id": ")") + songs[i] +
+                    R"(", "fileId": "", "hasVocal": false, "songName": "Listed", "singer": "Here", "unlock": true,)"
+                    R"( "hasSongData": true, "week": 1})";
+        WriteText(content / "MusicData/SongData.json", list + "]}");
+        WriteText(content / "Scenes/Broken.json", R"({"objects": [{"name": "Half", "components": [)");
+    }
+
+    void AddSong(const std::string& id, const std::string& chart, const std::optional<std::string>& audio) {
+        songs.push_back(id);
+        WriteText(content / ("Level/" + id + ".json"), chart);
+        if (audio) WriteText(content / ("MusicData/" + id + ".mp3"), *audio);
+    }
+
+    CommandResult Run(const std::string& options) {
+        return RunCommand(NotefallExe().string() + " " + options);
+    }
+    std::string Folders() const { return " --content " + Quoted(content.string()) + " --data " + Quoted(data.string()); }
+
+    fs::path dir, content, data;
+    std::vector<std::string> songs;
+};
+
+TEST_F(HeadlessRunTest, ARoundEndedByAnErrorExitsNonZeroWithTheReasonLast) {
+    struct Case {
+        std::string song;
+        int code;   // 1: the round ended by an error; 2: refused on the command line
+    };
+    const Case cases[] = {
+        {"broken_chart", 1}, {"empty_chart", 1}, {"missing_audio", 1}, {"broken_audio", 1}, {"no_such_song", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.song);
+        // 20 s of game time at most: the error path ends the run well before.
+        CommandResult r = Run("--headless --scene Game --frames 1200 --song " + c.song + Folders());
+        EXPECT_EQ(r.code, c.code) << r.output;
+        const std::string last = LastLine(r.output);
+        EXPECT_EQ(last.rfind("notefall: ", 0), 0u) << last;
+        EXPECT_NE(last.find(c.song), std::string::npos) << last;
+    }
+}
+
+TEST_F(HeadlessRunTest, ASceneThatCannotBeBuiltExitsNonZeroWithTheReasonLast) {
+    struct Case {
+        std::string scene;
+        int code;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"Broken", 1, "Scenes/Broken.json"},
+        {"NoSuchScene", 1, "Scene \"NoSuchScene\" cannot be loaded"},
+        {std::string(300, 'a'), 2, "--scene needs a scene name"},   // longer than a file name may be
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        CommandResult r = Run("--headless --frames 10 --scene " + c.scene + Folders());
+        EXPECT_EQ(r.code, c.code) << r.output;
+        const std::string last = LastLine(r.output);
+        EXPECT_EQ(last.rfind("notefall: ", 0), 0u) << last;
+        EXPECT_NE(last.find(c.reason), std::string::npos) << last;
+    }
+}
+
+TEST_F(HeadlessRunTest, BadFoldersAreRefusedBeforeAnythingIsWritten) {
+    const std::string cwd = (dir / "cwd").string();
+    fs::create_directories(cwd);
+    struct Case {
+        std::string options;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--data ''", "notefall: --data needs a folder (an empty path is refused)"},
+        {"--content ''", "notefall: --content needs a folder (an empty path is refused)"},
+        {"--content " + Quoted((dir / "nowhere").string()), ": no such folder"},
+        {"--content " + Quoted((content / "Level/first_light.json").string()), ": not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        CommandResult r = RunCommand("cd " + Quoted(cwd) + " && " + NotefallExe().string() +
+                                     " --headless --scene Game --frames 5 " + c.options);
+        EXPECT_EQ(r.code, 2) << r.output;
+        EXPECT_NE(LastLine(r.output).find(c.message), std::string::npos) << r.output;
+    }
+    EXPECT_TRUE(fs::is_empty(cwd)) << "a refused run wrote into the working folder";
+}
+
+TEST_F(HeadlessRunTest, OptionsInAnyOrderPlayTheSameRound) {
+    const std::string song = " --song first_light", scene = " --scene Game", frames = " --frames 240";
+    CommandResult a = Run("--headless" + scene + song + frames + Folders());
+    CommandResult b = Run(Folders() + frames + song + " --headless" + scene);
+    ASSERT_EQ(a.code, 0) << a.output;
+    ASSERT_EQ(b.code, 0) << b.output;
+    EXPECT_EQ(a.output, b.output);
+}
+
+}  // namespace
+}  // namespace nf::test
