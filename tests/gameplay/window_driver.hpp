@@ -78,7 +78,9 @@ public:
 
     // The untouched player box of `lane` that crosses the perfect line in the next frame, or null.
     BoxBase* DueBox(int lane) const {
-        const float P = gc_.GetPerfectArea(false)->position().y;
+        const Transform* perfect = gc_.GetPerfectArea(false);
+        if (!gc_.isPlaying() || !perfect) return nullptr;
+        const float P = perfect->position().y;
         const float step = gc_.boxSpeed * dt_ * Time::timeScale;
         BoxBase* due = nullptr;
         gc_.ForEachActiveBox([&](BoxBase* b) {

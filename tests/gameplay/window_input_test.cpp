@@ -99,7 +99,7 @@ TEST_P(WindowInputTest, EachLaneKeyAndEachClickHitsItsLaneAndAnEmptyLaneIsOneMis
         const int perfect = gc->perfectCount, miss = gc->missCount;
         BoxBase* box = nullptr;
         if (p.kind != Press::EmptyLaneKey) {
-            box = d.StepUntilDue(p.lane, 60 * 3);
+            box = d.StepUntilDue(p.lane, 60 * 8);
             ASSERT_NE(box, nullptr) << "no box came on lane " << p.lane;
         }
         const int boxId = box ? box->boxID : -1;
@@ -141,6 +141,7 @@ TEST_P(WindowInputTest, FocusLostWhileHoldingALongNoteEndsTheHold) {
         d.Focus(false);
         d.Step();
         EXPECT_TRUE(box->isTouchEnded) << "the hold went on after the window lost focus";
+        EXPECT_EQ(gc->gameState, GameController::GameState::PAUSE);
         const float held = box->heldLength;
         d.Step(10);
         d.Focus(true);
