@@ -84,10 +84,10 @@ TEST_P(WindowInputTest, EachLaneKeyAndEachClickHitsItsLaneAndAnEmptyLaneIsOneMis
         {Press::Key, 0, SDLK_LEFT}, {Press::Key, 1, SDLK_DOWN}, {Press::Key, 2, SDLK_UP}, {Press::Key, 3, SDLK_RIGHT},
         {Press::Click, 0, 0},       {Press::Click, 1, 0},       {Press::Click, 2, 0},     {Press::Click, 3, 0},
     };
-    // One note per hitting press, a second apart, the first well after the start.
+    // One note per hitting press, 0.6 s apart, the first well after the start.
     std::vector<NoteSpec> notes;
     for (const Press& p : kPresses)
-        if (p.kind != Press::EmptyLaneKey) notes.push_back({3.0f + float(notes.size()), p.lane, 0.0f, true});
+        if (p.kind != Press::EmptyLaneKey) notes.push_back({3.0f + 0.6f * float(notes.size()), p.lane, 0.0f, true});
     ASSERT_NO_FATAL_FAILURE(Open(MakeChart(notes)));
     WindowDriver& d = *driver;
     auto press = [&](const Press& p, bool down) {
@@ -111,7 +111,7 @@ TEST_P(WindowInputTest, EachLaneKeyAndEachClickHitsItsLaneAndAnEmptyLaneIsOneMis
             EXPECT_EQ(box->GetBoxState(), TouchJudgement::PERFECT);
         }
         press(p, false);
-        d.Step(30);   // a box left untouched would be missed by now
+        d.Step(20);   // a box left untouched would be missed by now
         EXPECT_EQ(gc->perfectCount, perfect + (box ? 1 : 0));
         EXPECT_EQ(gc->missCount, miss + (box ? 0 : 1));
     }
@@ -120,7 +120,7 @@ TEST_P(WindowInputTest, EachLaneKeyAndEachClickHitsItsLaneAndAnEmptyLaneIsOneMis
 }
 
 TEST_P(WindowInputTest, FocusLostWhileHoldingALongNoteEndsTheHold) {
-    ASSERT_NO_FATAL_FAILURE(Open(MakeChart({{3.0f, 0, 1.5f, true}, {9.0f, 3, 1.5f, true}})));
+    ASSERT_NO_FATAL_FAILURE(Open(MakeChart({{3.0f, 0, 1.5f, true}, {6.0f, 3, 1.5f, true}})));
     WindowDriver& d = *driver;
     struct Hold {
         int lane;

@@ -6,10 +6,17 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 #include <string>
 
+#include "engine/core/engine.hpp"
+#include "engine/core/harness.hpp"
+#include "engine/core/run_status.hpp"
 #include "engine/sdl_test_support.hpp"
+#include "platform/setup.hpp"
+#include "shell/command_line.hpp"
+#include "shell/game_app.hpp"
 #include "support/test_dirs.hpp"
 
 namespace nf::test {
@@ -149,6 +156,59 @@ TEST_F(HeadlessRunTest, OptionsInAnyOrderPlayTheSameRound) {
     ASSERT_EQ(a.code, 0) << a.output;
     ASSERT_EQ(b.code, 0) << b.output;
     EXPECT_EQ(a.output, b.output);
+}
+
+// A round that ends by an error on its fifth frame.
+class FailsOnTheFifthFrame : public MonoBehaviour {
+public:
+    static void VisitFields(FieldVisitor&, FailsOnTheFifthFrame&) {}
+    int frames = 0;
+
+protected:
+    void Update() override {
+        if (++frames == 5) RunStatus::Fail("the round's audio cannot be loaded");
+    }
+};
+
+// In process: the runner stops at the failure and prints its reason last.
+TEST(HeadlessRunner, StopsAtTheRecordedFailureAndPrintsItsReasonLast) {
+    RunStatus::Reset();
+    ComponentRegistry::Register<FailsOnTheFifthFrame>();
+    SceneManager::RegisterScene("FailingRound", [] { SceneObject::Create("Round")->AddComponent<FailsOnTheFifthFrame>(); });
+    std::string error;
+    std::optional<game::CommandLine> line =
+        game::ParseCommandLine({"notefall", "--headless", "--scene", "FailingRound", "--frames", "600"}, &error);
+    ASSERT_TRUE(line.has_value()) << error;
+    const int before = Time::frameCount;
+    ::testing::internal::CaptureStderr();
+    const int code = game::RunHeadless(*line);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    platform::Uninstall();
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(Time::frameCount - before, 5) << "the run went on after the failure";
+    EXPECT_EQ(LastLine(err), "notefall: the round's audio cannot be loaded");
+    RunStatus::Reset();
+}
+
+// A name no file may have, an unknown scene and a scene whose builder throws: each a recorded
+// failure naming the scene, never an exception out of the loader.
+TEST(HeadlessRunner, AFirstSceneThatCannotBeBuiltIsARecordedFailure) {
+    HeadlessHarness h;   // the world the scenes are built in, torn down with the test
+    SceneManager::RegisterScene("Throws", [] { throw std::runtime_error("no stage"); });
+    const std::string longName(300, 'a');
+    for (const std::string& name : {longName, std::string("NoSuchScene"), std::string("Throws")}) {
+        SCOPED_TRACE(name.substr(0, 20));
+        RunStatus::Reset();
+        std::string why;
+        EXPECT_FALSE(game::LoadFirstScene(name, &why));
+        EXPECT_TRUE(RunStatus::failed());
+        EXPECT_EQ(RunStatus::reason(), why);
+        EXPECT_NE(why.find(name), std::string::npos) << why;
+    }
+    RunStatus::Reset();
+    std::string why;
+    EXPECT_TRUE(game::LoadFirstScene("Showcase", &why)) << why;
+    EXPECT_FALSE(RunStatus::failed());
 }
 
 }  // namespace
