@@ -3,6 +3,7 @@
 // letterbox, in windows of several sizes.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/sdl_test_support.hpp"
@@ -16,6 +17,7 @@ namespace {
 
 struct WindowSize {
     int w, h;
+    friend void PrintTo(const WindowSize& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 };
 
 std::string SizeName(const ::testing::TestParamInfo<WindowSize>& info) {

@@ -33,7 +33,7 @@ std::vector<std::string> Args(std::vector<std::string> rest) {
 class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = test::FreshBuildTmpDir("command_line");
+        dir = test::FreshProcessTmpDir("command_line");
         content = dir / "content";
         data = dir / "data";
         fs::create_directories(data);
@@ -47,6 +47,8 @@ protected:
         LevelController::Destroy();
         files::SetContentPath(NF_SOURCE_CONTENT_DIR);
         files::SetPersistentDataPath(dir / "data");
+        std::error_code ec;
+        fs::remove_all(dir, ec);
     }
     fs::path dir, content, data;
 };

@@ -48,7 +48,7 @@ class HeadlessRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(NotefallExe())) GTEST_SKIP() << "notefall is not built";
-        dir = FreshBuildTmpDir("headless_run");
+        dir = FreshProcessTmpDir("headless_run");
         content = dir / "content";
         data = dir / "data";
         fs::copy(NF_SOURCE_CONTENT_DIR, content, fs::copy_options::recursive);
@@ -69,6 +69,11 @@ protected:
                     R"( "hasSongData": true, "week": 1})";
         WriteText(content / "MusicData/SongData.json", list + "]}");
         WriteText(content / "Scenes/Broken.json", R"({"objects": [{"name": "Half", "components": [)");
+    }
+
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
     }
 
     void AddSong(const std::string& id, const std::string& chart, const std::optional<std::string>& audio) {
