@@ -12,7 +12,7 @@
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
 #include "gameplay/round_music.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 #include "shell/game_app.hpp"
 
 namespace {

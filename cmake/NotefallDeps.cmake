@@ -12,6 +12,8 @@ pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 if(NF_TESTS)
   find_package(GTest REQUIRED)
+  # The include check between the game's folders is a Python script.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
   # Loopback HTTP servers for the web tests (Debian ships cpp-httplib as a library).
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()

@@ -30,12 +30,16 @@ function(nf_module name)
   endif()
 endfunction()
 
-# tests/<folder>/**/*.cpp become one executable, test_<folder>.
+# tests/<folder>/**/*.cpp become one executable, test_<folder>. A named folder that is
+# missing or holds no test file is a configure error, so a suite never drops out unnoticed.
 function(nf_test_suite folder)
   cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  if(NOT IS_DIRECTORY "${CMAKE_SOURCE_DIR}/tests/${folder}")
+    message(FATAL_ERROR "nf_test_suite(${folder}): the test folder tests/${folder} is missing")
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp")
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "nf_test_suite(${folder}): tests/${folder} holds no .cpp test file")
   endif()
   set(target test_${folder})
   add_executable(${target} ${sources})

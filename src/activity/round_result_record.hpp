@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf {
 

@@ -7,17 +7,16 @@
 #include "engine/core/log.hpp"
 #include "engine/store/files.hpp"
 #include "engine/web/web_routines.hpp"
-#include "gameplay/game_controller.hpp"
 #include "platform/links.hpp"
 #include "platform/services.hpp"
-#include "shell/alpha_loading.hpp"
-#include "shell/toast_manager.hpp"
+#include "foundation/alpha_loading.hpp"
+#include "foundation/toast_manager.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/game_constants.hpp"
 #include "foundation/game_data_file.hpp"
-#include "progression/level_controller.hpp"
-#include "progression/list_song_controller.hpp"
-#include "shell/image_downloader.hpp"
+#include "foundation/level_controller.hpp"
+#include "foundation/list_song_controller.hpp"
+#include "foundation/image_downloader.hpp"
 
 namespace nf {
 namespace {
@@ -370,11 +369,25 @@ bool GameStatic::hasSongData(std::string_view songId) {
 
 // ---- the scene component ----
 
+namespace {
+
+Object* ResolveNothing(SceneObject*) { return nullptr; }
+
+const HandleType*& RoundHandleType() {
+    static const HandleType unresolved{&ResolveNothing, &OwnerOfObject};
+    static const HandleType* type = &unresolved;
+    return type;
+}
+
+}  // namespace
+
+void GameStatic::SetRoundHandleType(const HandleType& type) { RoundHandleType() = &type; }
+
 void GameStatic::VisitFields(FieldVisitor& v, GameStatic& self) {
     v.field("currentScreen", self.currentScreen);
     v.field("listSongController", self.listSongController);
     v.field("boxScoreArea", self.boxScoreArea);
-    v.field("gameController", self.gameController);
+    v.handle("gameController", self.gameController, *RoundHandleType());
     v.field("isShowCustomAds", self.isShowCustomAds);
     v.field("numberRevival", self.numberRevival);
     v.field("songData", self.songData);

@@ -22,7 +22,7 @@
 #include "engine/core/resources.hpp"
 #include "foundation/json_text.hpp"
 #include "foundation/random_source.hpp"
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 
 namespace nf {
 
@@ -46,6 +46,10 @@ public:
     Handle<SceneObject> toastPool;
 
     static void VisitFields(FieldVisitor& v, GameStatic& self);
+    // The round controller's type belongs to the gameplay code: the controller's own file
+    // tells the store how a scene finds it (in a program without it the field resolves to
+    // nothing).
+    static void SetRoundHandleType(const HandleType& type);
 
     // The most recently created instance, or nullptr.
     static GameStatic* ins();

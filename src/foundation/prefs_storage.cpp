@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "activity/activity_hub.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/activity_hub.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf {
 

@@ -17,8 +17,8 @@
 #include "engine/core/log.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/file_writer.hpp"
-#include "services/cloud_ads_banner_collection.hpp"
-#include "shell/game_intro_data.hpp"
+#include "foundation/cloud_ads_banner_collection.hpp"
+#include "foundation/game_intro_data.hpp"
 
 namespace nf {
 

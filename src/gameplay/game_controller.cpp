@@ -11,6 +11,7 @@
 #include "activity/progression_reporter.hpp"
 #include "foundation/delayed_call.hpp"
 #include "foundation/game_constants.hpp"
+#include "foundation/game_static.hpp"
 #include "foundation/player_profile_prefs.hpp"
 #include "gameplay/boost_effect_state.hpp"
 #include "gameplay/box_base.hpp"
@@ -23,12 +24,17 @@
 #include "progression/character.hpp"
 #include "music/chart_event_components.hpp"
 #include "music/music_controller.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 #include "services/ads_manager.hpp"
 
 namespace nf {
 
 namespace {
+// The player-data store's round field points at this controller wherever the controller
+// is part of the program.
+[[maybe_unused]] const bool kRoundFieldType =
+    (GameStatic::SetRoundHandleType(HandleTypeOf<GameController>()), true);
+
 
 std::string Num(float v) {
     char buf[48];

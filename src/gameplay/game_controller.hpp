@@ -29,9 +29,10 @@
 #include "gameplay/judgement_text.hpp"
 #include "gameplay/round_hooks.hpp"
 #include "music/round_link.hpp"
+#include "music/stage_health.hpp"
 #include "gameplay/round_music.hpp"
 #include "gameplay/scene_controller.hpp"
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 
 namespace nf {
 
@@ -41,7 +42,8 @@ class MapData;
 class GameUI;
 class Character;
 
-class GameController : public SceneController, public IRoundController, public IMusicRound {
+class GameController : public SceneController, public IRoundController, public IMusicRound,
+                       public IHealthRound {
 public:
     static constexpr int ExecutionOrder = -50;  // before the boxes: the container moves first
 

@@ -9,7 +9,7 @@
 #include "music/chart_event_components.hpp"
 #include "music/note_mapping.hpp"
 #include "gameplay/setting_controller.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf {
 

@@ -6,7 +6,7 @@
 #include "gameplay/game_controller.hpp"
 #include "music/music_controller.hpp"
 #include "music/music_player.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf {
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/color.hpp"
 #include "engine/core/engine.hpp"
-#include "shell/do_trigger.hpp"
+#include "foundation/do_trigger.hpp"
 
 namespace nf {
 

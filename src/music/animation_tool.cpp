@@ -7,7 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "music/round_link.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/core/log.hpp"
-#include "music/json_values.hpp"
+#include "foundation/json_values.hpp"
 
 namespace nf::music {
 

@@ -1,7 +1,7 @@
 #include "music/chart_event_track.hpp"
 
 #include "engine/core/log.hpp"
-#include "music/json_values.hpp"
+#include "foundation/json_values.hpp"
 
 namespace nf::music {
 

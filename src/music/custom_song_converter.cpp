@@ -12,11 +12,11 @@
 #include "music/audio_manager.hpp"
 #include "platform/analytics.hpp"
 #include "platform/file_picker.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 #include "services/ads_manager.hpp"
-#include "shell/alpha_loading.hpp"
-#include "shell/scene_loading.hpp"
-#include "shell/toast_manager.hpp"
+#include "foundation/alpha_loading.hpp"
+#include "foundation/scene_loading.hpp"
+#include "foundation/toast_manager.hpp"
 
 namespace nf {
 namespace {

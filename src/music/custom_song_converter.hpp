@@ -16,9 +16,9 @@
 #include "engine/analysis/beat_onset_analyzer.hpp"
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/component.hpp"
-#include "music/custom_song.hpp"
-#include "progression/character_select.hpp"
-#include "progression/game_mode.hpp"
+#include "foundation/custom_song.hpp"
+#include "foundation/character_select.hpp"
+#include "foundation/game_mode.hpp"
 
 namespace nf {
 

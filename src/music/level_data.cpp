@@ -8,8 +8,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/store/files.hpp"
-#include "music/json_values.hpp"
-#include "music/song.hpp"
+#include "foundation/json_values.hpp"
+#include "foundation/song.hpp"
 
 namespace nf::music {
 

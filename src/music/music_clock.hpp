@@ -15,7 +15,7 @@
 
 #include "music/bpm_tick.hpp"
 #include "music/level_data.hpp"
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 
 namespace nf::music {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "foundation/game_constants.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf {
 

@@ -22,7 +22,7 @@
 #include "engine/audio/audio_components.hpp"
 #include "engine/core/engine.hpp"
 #include "music/round_link.hpp"
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 
 namespace nf {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 #include "music/ui_views.hpp"
 
 namespace nf {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "music/json_values.hpp"
+#include "foundation/json_values.hpp"
 
 namespace nf::music {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 
 namespace nf::music {
 

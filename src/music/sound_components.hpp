@@ -7,7 +7,7 @@
 #include "engine/audio/audio_components.hpp"
 #include "engine/core/asset_ref.hpp"
 #include "foundation/singleton.hpp"
-#include "shell/do_trigger.hpp"
+#include "foundation/do_trigger.hpp"
 
 namespace nf {
 

@@ -6,8 +6,7 @@
 #include "music/piano_sound.hpp"
 #include "music/sound_components.hpp"
 #include "music/stage_health.hpp"
-#include "music/two_player_song_detail.hpp"
-#include "progression/character_select.hpp"
+#include "foundation/character_select.hpp"
 
 namespace nf {
 
@@ -26,8 +25,6 @@ void RegisterSoundAndStageComponents() {
     ComponentRegistry::Register<TapAreaGroupButton>("TapAreaGroupButton");
     ComponentRegistry::Register<RhythmDataConverter>("RhythmDataConverter");
     ComponentRegistry::Register<CharacterSelect>("CharacterSelect");
-    ComponentRegistry::Register<TwoVexlerSongUIDetail>("TwoVexlerSongUIDetail");
-    ComponentRegistry::Register<TwoVexlerSongUI>("TwoVexlerSongUI");
 }
 
 }  // namespace nf

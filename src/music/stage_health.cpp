@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
-#include "gameplay/game_controller.hpp"
+#include "music/round_link.hpp"
 
 namespace nf {
 
@@ -29,14 +29,14 @@ void PlayerHealth2::UpdateTriggers() {
 }
 
 bool PlayerHealth2::RoundIsPlaying() const {
-    GameController* round = GameController::THIS.get();
-    return round && round->gameState == GameController::GameState::PLAYING;
+    const IMusicRound* round = CurrentRound::Get();
+    return round && round->IsPlaying();
 }
 
 void PlayerHealth2::AfterChange() {
     UpdateTriggers();
     if (currentHealth < 1) {
-        if (GameController* round = GameController::THIS.get()) round->PreGameOver();
+        if (IHealthRound* round = CurrentRound::GetAs<IHealthRound>()) round->PreGameOver();
     }
 }
 

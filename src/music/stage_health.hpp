@@ -11,9 +11,18 @@
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "music/ui_views.hpp"
-#include "shell/do_trigger.hpp"
+#include "foundation/do_trigger.hpp"
 
 namespace nf {
+
+// What the health counter asks of the current round (see music/round_link.hpp) besides
+// whether it is playing: the round controller implements it.
+class IHealthRound {
+public:
+    virtual ~IHealthRound() = default;
+    // Health ran out: the round starts its game-over.
+    virtual void PreGameOver() = 0;
+};
 
 // A health band, inclusive at both ends, and the trigger it fires.
 struct PlayerHealthChange {

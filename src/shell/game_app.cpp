@@ -15,11 +15,12 @@
 #include "music/music_components.hpp"
 #include "music/song_catalog.hpp"
 #include "music/sound_registration.hpp"
+#include "foundation/level_controller.hpp"
+#include "modes/modes_registration.hpp"
 #include "platform/app_state.hpp"
 #include "platform/file_picker.hpp"
 #include "platform/key_touches.hpp"
 #include "platform/placeholder_advert.hpp"
-#include "progression/level_controller.hpp"
 #include "shell/command_line.hpp"
 
 namespace nf::game {
@@ -30,6 +31,7 @@ void RegisterAll() {
     RegisterGameplayBoxComponents();
     nf::gameplay::RegisterGameplay();
     RegisterSoundAndStageComponents();
+    RegisterModeComponents();
     RegisterMusicComponents();
 }
 

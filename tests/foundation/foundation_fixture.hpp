@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <string>
 
-#include "activity/activity_hub.hpp"
+#include "foundation/activity_hub.hpp"
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/game_constants.hpp"
 #include "foundation/game_static.hpp"
 #include "foundation/player_profile_prefs.hpp"
-#include "progression/level_controller.hpp"
-#include "progression/list_song_controller.hpp"
+#include "foundation/level_controller.hpp"
+#include "foundation/list_song_controller.hpp"
 
 namespace nf::test {
 

@@ -23,7 +23,7 @@
 #include "gameplay/health_bar.hpp"
 #include "gameplay/setting_controller.hpp"
 #include "platform/key_touches.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 #include "shell/game_app.hpp"
 
 namespace nf::test {

@@ -15,7 +15,7 @@
 #include "music/music_components.hpp"
 #include "music/music_controller.hpp"
 #include "music/round_link.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 #include "test_support.hpp"
 
 namespace musictest {

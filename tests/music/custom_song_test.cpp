@@ -13,15 +13,15 @@
 #include "foundation/game_static.hpp"
 #include "foundation/player_profile_prefs.hpp"
 #include "music/audio_test_support.hpp"
-#include "music/custom_song.hpp"
+#include "foundation/custom_song.hpp"
 #include "music/custom_song_converter.hpp"
 #include "platform/analytics.hpp"
 #include "platform/file_picker.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 #include "services/ads_manager.hpp"
-#include "shell/alpha_loading.hpp"
-#include "shell/scene_loading.hpp"
-#include "shell/toast_manager.hpp"
+#include "foundation/alpha_loading.hpp"
+#include "foundation/scene_loading.hpp"
+#include "foundation/toast_manager.hpp"
 
 namespace nf {
 namespace {

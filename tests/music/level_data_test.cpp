@@ -6,7 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/store/files.hpp"
 #include "music/level_data.hpp"
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 #include "test_support.hpp"
 
 using nf::music::ChartSource;

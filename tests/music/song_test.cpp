@@ -2,7 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/store/prefs.hpp"
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 #include "test_support.hpp"
 
 using nf::music::Song;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/store/files.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 #include "shell/command_line.hpp"
 #include "shell/game_app.hpp"
 #include "support/test_dirs.hpp"

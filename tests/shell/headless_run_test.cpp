@@ -167,11 +167,11 @@ TEST_F(HeadlessRunTest, OptionsInAnyOrderPlayTheSameRound) {
 class FailsOnTheFifthFrame : public MonoBehaviour {
 public:
     static void VisitFields(FieldVisitor&, FailsOnTheFifthFrame&) {}
-    int frames = 0;
+    static inline int updates = 0;   // over every instance: the runner's frames
 
 protected:
     void Update() override {
-        if (++frames == 5) RunStatus::Fail("the round's audio cannot be loaded");
+        if (++updates == 5) RunStatus::Fail("the round's audio cannot be loaded");
     }
 };
 
@@ -184,13 +184,13 @@ TEST(HeadlessRunner, StopsAtTheRecordedFailureAndPrintsItsReasonLast) {
     std::optional<game::CommandLine> line =
         game::ParseCommandLine({"notefall", "--headless", "--scene", "FailingRound", "--frames", "600"}, &error);
     ASSERT_TRUE(line.has_value()) << error;
-    const int before = Time::frameCount;
+    FailsOnTheFifthFrame::updates = 0;
     ::testing::internal::CaptureStderr();
     const int code = game::RunHeadless(*line);
     const std::string err = ::testing::internal::GetCapturedStderr();
     platform::Uninstall();
     EXPECT_EQ(code, 1);
-    EXPECT_EQ(Time::frameCount - before, 5) << "the run went on after the failure";
+    EXPECT_EQ(FailsOnTheFifthFrame::updates, 5) << "the run went on after the failure";
     EXPECT_EQ(LastLine(err), "notefall: the round's audio cannot be loaded");
     RunStatus::Reset();
 }

@@ -1,7 +1,7 @@
 #include "modes/two_vexler/two_vexler_song_ui.hpp"
 
 #include "engine/core/scene.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf {
 

@@ -2,7 +2,7 @@
 // A song cell of the two-player song list. So far: the song it shows and starting its
 // round; the cell's look and the list belong to the two-player mode.
 #include "engine/core/component.hpp"
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 
 namespace nf {
 

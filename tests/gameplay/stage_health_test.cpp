@@ -59,6 +59,7 @@ protected:
         round_ = SceneObject::Create("Round")->AddComponent<RecordingRound>();
         round_->gameState = GS::PLAYING;
         GameController::THIS = round_.get();
+        CurrentRound::Set(round_.get());
         SceneObject* go = SceneObject::Create("Stage");
         health_ = go->AddComponent<PlayerHealth2>();
         label_ = SceneObject::Create("Label")->AddComponent<Label>();
@@ -66,6 +67,7 @@ protected:
     }
     void TearDown() override {
         GameController::THIS = nullptr;
+        CurrentRound::Clear();
         h_.reset();
     }
     void Band(int lo, int hi, std::string id) {
@@ -135,6 +137,7 @@ TEST_F(StageHealthTest, NothingHappensUnlessTheRoundPlays) {
         EXPECT_FALSE(h_->log.contains("ChangePlayerHealth2"));
     }
     GameController::THIS = nullptr;   // no round at all
+    CurrentRound::Clear();
     health_->Change(-5);
     EXPECT_EQ(health_->currentHealth, 20);
     EXPECT_TRUE(Fired().empty());

@@ -1,4 +1,4 @@
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -6,7 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
-#include "music/json_values.hpp"
+#include "foundation/json_values.hpp"
 
 namespace nf::music {
 

@@ -1,4 +1,4 @@
-#include "music/custom_song.hpp"
+#include "foundation/custom_song.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 
 #include "engine/sdl_test_support.hpp"
 #include "gameplay/round_fixture.hpp"
-#include "gameplay/window_driver.hpp"
+#include "shell/window_driver.hpp"
 #include "platform/setup.hpp"
 #include "shell/game_app.hpp"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/game_constants.hpp"
-#include "music/two_player_result.hpp"
+#include "modes/two_vexler/two_player_result.hpp"
 
 namespace nf {
 namespace {

@@ -1,4 +1,4 @@
-#include "music/json_values.hpp"
+#include "foundation/json_values.hpp"
 
 #include <charconv>
 #include <cmath>

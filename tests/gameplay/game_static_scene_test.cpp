@@ -6,12 +6,12 @@
 #include "engine/core/harness.hpp"
 #include "engine/core/log.hpp"
 #include "foundation/foundation_registration.hpp"
-#include "foundation_fixture.hpp"
+#include "foundation/foundation_fixture.hpp"
 #include "gameplay/game_controller.hpp"
 #include "platform/links.hpp"
 #include "platform/services.hpp"
-#include "shell/alpha_loading.hpp"
-#include "shell/toast_manager.hpp"
+#include "foundation/alpha_loading.hpp"
+#include "foundation/toast_manager.hpp"
 
 namespace nf::test {
 namespace {

@@ -1,9 +1,9 @@
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "foundation/game_static.hpp"
-#include "music/custom_song.hpp"
+#include "foundation/custom_song.hpp"
 
 namespace nf {
 

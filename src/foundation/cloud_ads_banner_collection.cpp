@@ -1,4 +1,4 @@
-#include "services/cloud_ads_banner_collection.hpp"
+#include "foundation/cloud_ads_banner_collection.hpp"
 
 namespace nf {
 

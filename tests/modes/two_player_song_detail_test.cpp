@@ -6,9 +6,10 @@
 
 #include "engine/core/harness.hpp"
 #include "engine/core/transform.hpp"
+#include "modes/modes_registration.hpp"
 #include "music/sound_registration.hpp"
-#include "music/two_player_song_detail.hpp"
-#include "progression/level_controller.hpp"
+#include "modes/two_vexler/two_player_song_detail.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf {
 namespace {
@@ -25,6 +26,7 @@ float ZTurn(HeadlessHarness& h, const char* path) {
 
 TEST(TwoPlayerPanel, SideChoiceMarkersAndRotation) {
     RegisterSoundAndStageComponents();
+    RegisterModeComponents();
     HeadlessHarness h;
     LevelController::Create();
     h.LoadSceneJson(nlohmann::json::parse(R"({"objects": [{"name": "Panel", "components": [

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "engine/analysis/beat_onset_analyzer.hpp"
-#include "music/song.hpp"
+#include "foundation/song.hpp"
 
 namespace nf {
 

@@ -1,4 +1,4 @@
-#include "music/two_player_result.hpp"
+#include "modes/two_vexler/two_player_result.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "component_support.hpp"
+#include "music/component_support.hpp"
 #include "foundation/game_constants.hpp"
 #include "music/song_catalog.hpp"
 #include "tools/test_song_maker.hpp"

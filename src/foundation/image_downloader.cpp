@@ -1,4 +1,4 @@
-#include "shell/image_downloader.hpp"
+#include "foundation/image_downloader.hpp"
 
 #include <system_error>
 

@@ -15,8 +15,8 @@
 
 #include "engine/analysis/beat_onset_analyzer.hpp"
 #include "engine/audio/audio_clip.hpp"
-#include "music/song.hpp"
-#include "progression/game_mode.hpp"
+#include "foundation/song.hpp"
+#include "foundation/game_mode.hpp"
 
 namespace nf {
 

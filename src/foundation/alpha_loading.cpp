@@ -1,4 +1,4 @@
-#include "shell/alpha_loading.hpp"
+#include "foundation/alpha_loading.hpp"
 
 namespace nf {
 

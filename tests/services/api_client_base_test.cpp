@@ -6,7 +6,7 @@
 
 #include "engine/core/harness.hpp"
 #include "engine/json/json_record.hpp"
-#include "foundation/api_client_base.hpp"
+#include "services/api_client_base.hpp"
 
 namespace test_api {
 struct Reply {

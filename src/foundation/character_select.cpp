@@ -1,4 +1,4 @@
-#include "progression/character_select.hpp"
+#include "foundation/character_select.hpp"
 
 #include "engine/core/object.hpp"
 

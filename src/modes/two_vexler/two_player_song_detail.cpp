@@ -1,8 +1,8 @@
-#include "music/two_player_song_detail.hpp"
+#include "modes/two_vexler/two_player_song_detail.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
-#include "progression/level_controller.hpp"
+#include "foundation/level_controller.hpp"
 
 namespace nf {
 namespace {
