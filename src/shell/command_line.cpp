@@ -107,8 +107,10 @@ private:
             return line_.scene = v, true;
         }
         if (a == "--song") {
-            if (i_ + 1 >= args_.size() || !files::IsSafeFileId(args_[i_ + 1]))
-                return Fail("--song needs a song id (letters, digits, '-', '_', '.')");
+            if (i_ + 1 >= args_.size() || !files::IsSafeFileId(args_[i_ + 1])) {
+                error_ = kSongIdNeeded;
+                return false;
+            }
             return line_.song = args_[++i_], true;
         }
         if (a == "--file") {

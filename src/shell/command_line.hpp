@@ -44,6 +44,9 @@ struct CommandLine {
     float headlessDt() const { return dt.value_or(kDefaultDt); }
 };
 
+// The one line for a --song without a plain song id.
+inline constexpr const char* kSongIdNeeded = "notefall: --song needs a song id (letters, digits, '-', '_', '.')";
+
 // Checks every option without loading or changing anything. On a bad command line returns
 // nullopt and sets *error to one line for the player ("notefall: ...").
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string* error);

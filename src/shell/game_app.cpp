@@ -39,7 +39,7 @@ int HandleOption(const std::vector<std::string>& args, size_t at) {
     if (at >= args.size()) return 0;
     if (args[at] == "--song") {
         if (at + 1 >= args.size() || !files::IsSafeFileId(args[at + 1])) {
-            Debug::LogError("notefall: --song needs a song id (letters, digits, '-', '_', '.')");
+            Debug::LogError(kSongIdNeeded);
             return -1;
         }
         // The play scene reads its song from the play context, set here before it loads. A
@@ -151,7 +151,8 @@ int RunHeadless(const CommandLine& line) {
     int code = 0;
     {
         // The game area of the window, so headless and windowed runs see the same screen.
-        HeadlessHarness h(line.seed, 540, 960);
+        const WindowOptions area;
+        HeadlessHarness h(line.seed, area.gameWidth, area.gameHeight);
         std::string error;
         if (!ApplyCommandLine(line, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());

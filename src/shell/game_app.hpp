@@ -16,10 +16,9 @@
 
 #include "engine/sdl/sdl_app.hpp"
 #include "platform/setup.hpp"
+#include "shell/command_line.hpp"
 
 namespace nf::game {
-
-struct CommandLine;
 
 // Registers every component type and scene builder of the game. Safe to call again.
 void RegisterAll();
@@ -39,7 +38,7 @@ bool LoadFirstScene(const std::string& name, std::string* why = nullptr);
 
 struct PlayerAppOptions {
     SdlAppOptions app;
-    std::string scene = "Showcase";
+    std::string scene = CommandLine::kDefaultScene;
     platform::SetupOptions setup = platform::PlayerBuildOptions();
 };
 
