@@ -322,9 +322,9 @@ void GameConstants::ResetToDefaults() {
 
 std::vector<int> WeekOrderFromDigits(int weekOrder) {
     std::vector<int> out;
-    if (weekOrder <= 0) return out;
-    std::string digits = std::to_string(weekOrder);
-    for (char c : digits) {
+    // The magnitude through a wider type: the sign is ignored, also for the smallest int.
+    const long long magnitude = weekOrder < 0 ? -static_cast<long long>(weekOrder) : weekOrder;
+    for (char c : std::to_string(magnitude)) {
         int week = c - '0' - 1;
         if (week < 0) continue;
         if (std::find(out.begin(), out.end(), week) == out.end()) out.push_back(week);

@@ -249,8 +249,10 @@ std::optional<int> ParseInvariantInt(std::string_view text);
 std::optional<float> ParseInvariantFloat(std::string_view text);
 std::optional<ColorRGBA> ParseHtmlColor(std::string_view text);
 
-// The weeks in the order WEEK_ORDER's decimal digits name them (digit d = week d - 1);
-// digits 0 are skipped and a week named twice is listed once.
+// The weeks in the order WEEK_ORDER's decimal digits name them (digit d = week d - 1).
+// One rule for every value: the sign is ignored (-213 orders as 213), the digit 0 names no
+// week and is skipped, and a week named twice is listed once, at its first place (so no
+// song is ever listed twice). 213 -> {1, 0, 2}; 0 -> {} (the stored order).
 std::vector<int> WeekOrderFromDigits(int weekOrder);
 
 }  // namespace nf

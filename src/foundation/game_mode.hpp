@@ -1,5 +1,5 @@
 #pragma once
-// The play modes, in their stored order.
+// The play modes, difficulties and note directions, in their stored order.
 namespace nf {
 
 enum class GameMode : int {
@@ -14,5 +14,13 @@ enum class GameMode : int {
     StoryModeNoteUp = 8,
     TwoVexler = 9,
 };
+
+enum class DifficultyMode { easy = 0, normal = 1, hard = 2 };
+
+// The way the note boxes travel; the two note-up modes play DOWN_TO_UP.
+enum class NoteDirection { UP_TO_DOWN = 0, DOWN_TO_UP = 1 };
+
+// StoryMode or StoryModeNoteUp.
+inline bool IsStoryGameMode(GameMode mode) { return mode == GameMode::StoryMode || mode == GameMode::StoryModeNoteUp; }
 
 }  // namespace nf

@@ -165,9 +165,12 @@ void GameStatic::setLastSongsUnlock(std::string_view songId) {
 void GameStatic::setListLastSongsUnlock(std::string_view text) { SetTextSaved("last_songs_unlock", text); }
 
 void GameStatic::UnlockSong(std::string_view songKey, bool) {
+    // Only a first unlock counts: the total prices every advert unlock, so unlocking a key
+    // again (the character roster does it each time it opens) must not raise the price.
+    const bool first = !isSongUnlock(songKey);
     setSongStatus(songKey, 1);
     setLastSongsUnlock(songKey);
-    countTotalNumberSongUnlock();
+    if (first) countTotalNumberSongUnlock();
 }
 
 std::optional<std::string> GameStatic::unlockRandomSong(bool, const RandomRange& random) {

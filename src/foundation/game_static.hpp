@@ -136,6 +136,8 @@ public:
     static std::vector<std::string> getListLastSongsUnlock();
     static void setLastSongsUnlock(std::string_view songId);
     static void setListLastSongsUnlock(std::string_view text);
+    // Unlocks the key and lists it among the recent unlocks; the unlocked-song total grows
+    // only when the key was locked before.
     static void UnlockSong(std::string_view songKey, bool unused = false);
     // Unlocks one locked song of the play context's list, drawn uniformly among all of
     // them. Returns its id, or none when nothing is locked.

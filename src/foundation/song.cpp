@@ -137,6 +137,12 @@ Song SongFromJson(const Json& j) {
     ReadBool(j, "IsOnline", s.IsOnline);
     ReadBool(j, "hasSongData", s.hasSongData);
     ReadInt(j, "costAds", s.costAds);
+    if (s.costAds < 0 || s.costAds > Song::kMaxCostAds) {
+        const int used = std::clamp(s.costAds, 0, Song::kMaxCostAds);
+        Debug::LogWarning("Song \"" + s.id + "\": costAds " + std::to_string(s.costAds) + " is outside 0.." +
+                          std::to_string(Song::kMaxCostAds) + "; using " + std::to_string(used));
+        s.costAds = used;
+    }
     ReadText(j, "songNameUnicode", s.songNameUnicode);
     ReadText(j, "singerUnicode", s.singerUnicode);
     return s;

@@ -14,6 +14,9 @@ namespace nf::music {
 
 struct Song {
     static constexpr const char* TutorialId = "tutorial";
+    // Adverts a song may ask for at most; a song record asking for more (or fewer than 0)
+    // is clamped when read, with a log.
+    static constexpr int kMaxCostAds = 100;
 
     std::string songName;
     std::string singer;

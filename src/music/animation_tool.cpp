@@ -194,6 +194,7 @@ void AnimationTool::ChangeListSongWeekStoryMode(const std::string& text) {
     std::string week, songs;
     if (!SplitTwo(text, "ChangeListSongWeekStoryMode", week, songs)) return;
     if (AnimationToolHooks::changeListSongWeek) AnimationToolHooks::changeListSongWeek(text);
+    else ctx->ChangeListSongWeek(text);
     ctx->needUpdateListSong = true;
 }
 

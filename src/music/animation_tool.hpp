@@ -69,7 +69,7 @@ struct AnimationToolHooks {
     static inline std::function<bool(int)> changePlayerHealth2;  // false: no PlayerHealth2
     static inline std::function<bool(int)> setPlayerHealth2;
     static inline std::function<bool(int)> showTextGame;         // false: no letter game
-    static inline std::function<void(const std::string&)> changeListSongWeek;  // LevelController
+    static inline std::function<void(const std::string&)> changeListSongWeek;  // none: the play context's own
 };
 
 class AnimationTool : public MonoBehaviour {

@@ -21,6 +21,8 @@
 #include "platform/file_picker.hpp"
 #include "platform/key_touches.hpp"
 #include "platform/placeholder_advert.hpp"
+#include "progression/mode_locker.hpp"
+#include "progression/play_context.hpp"
 #include "shell/command_line.hpp"
 
 namespace nf::game {
@@ -33,6 +35,7 @@ void RegisterAll() {
     RegisterSoundAndStageComponents();
     RegisterModeComponents();
     RegisterMusicComponents();
+    RegisterModeLockComponents();
 }
 
 int HandleOption(const std::vector<std::string>& args, size_t at) {
@@ -45,8 +48,7 @@ int HandleOption(const std::vector<std::string>& args, size_t at) {
         // The play scene reads its song from the play context, set here before it loads. A
         // packaged song plays with its own record (audio files, vocals, speeds); any other id
         // plays as a song of that id.
-        LevelController* lc = LevelController::ins();
-        if (!lc) lc = &LevelController::Create();
+        LevelController* lc = &OpenPlayContext();
         const std::string& id = args[at + 1];
         if (std::optional<Song> song = music::FindPackagedSong(id)) {
             lc->listSong = {*song};

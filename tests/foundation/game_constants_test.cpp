@@ -1,5 +1,6 @@
 #include <clocale>
 #include <cstdlib>
+#include <limits>
 #include <locale>
 #include <set>
 #include <variant>
@@ -348,7 +349,9 @@ TEST_F(GameConstantsTest, WeekOrderDigits) {
     EXPECT_EQ(WeekOrderFromDigits(123456789), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(WeekOrderFromDigits(1021), (std::vector<int>{0, 1}));
     EXPECT_TRUE(WeekOrderFromDigits(0).empty());
-    EXPECT_TRUE(WeekOrderFromDigits(-5).empty());
+    // The sign is ignored, the smallest int included.
+    EXPECT_EQ(WeekOrderFromDigits(-213), (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(WeekOrderFromDigits(std::numeric_limits<int>::min()), (std::vector<int>{1, 0, 3, 6, 7, 2, 5}));
 }
 
 }  // namespace

@@ -132,9 +132,10 @@ TEST_F(GameStaticTest, LastUnlockedSongsKeepTheNewestTwo) {
     EXPECT_EQ(PlayerPrefs::GetString("last_songs_unlock"), "b,c");
     EXPECT_EQ(G::getTotalNumberSongUnlock(), 3);
     EXPECT_TRUE(G::isSongUnlock("a") && G::isSongUnlock("b") && G::isSongUnlock("c"));
-    // The total grows on every call, also for a song already unlocked.
+    // Unlocking a song again lists it again but does not count it again (the total prices
+    // the next advert unlock).
     G::UnlockSong("c");
-    EXPECT_EQ(G::getTotalNumberSongUnlock(), 4);
+    EXPECT_EQ(G::getTotalNumberSongUnlock(), 3);
     EXPECT_EQ(PlayerPrefs::GetString("last_songs_unlock"), "c,c");
 
     // A longer stored list (written by other code) is cut back to the bound.
