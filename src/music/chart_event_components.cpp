@@ -43,9 +43,16 @@ void DataEventHandler::Awake() {
 
 void DataEventHandler::PrepareListNoteEvents() {
     std::optional<std::string> v1, v2;
-    if (auto a = asset.shared()) v1 = a->text;
-    if (auto a = eventJsonV2.shared()) v2 = a->text;
-    track_.PrepareListNoteEvents(v1, v2);
+    std::string v1Label = "version 1 text", v2Label = "version 2 text";
+    if (auto a = asset.shared()) {
+        v1 = a->text;
+        v1Label += " " + a->name;
+    }
+    if (auto a = eventJsonV2.shared()) {
+        v2 = a->text;
+        v2Label += " " + a->name;
+    }
+    track_.PrepareListNoteEvents(v1, v2, v1Label, v2Label);
 }
 
 void DataEventHandler::Update() {

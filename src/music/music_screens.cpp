@@ -91,7 +91,7 @@ void HighScore::RefreshInfo(const std::string& key) {
 
 void SongDataUnitTest::Run() {
     if (!songData && !songDataPath.empty()) {
-        if (auto text = Resources::Load<TextAsset>(songDataPath)) songData = music::SongDataFromJsonText(text->text);
+        if (auto text = Resources::Load<TextAsset>(songDataPath)) songData = music::SongDataFromJsonText(text->text, songDataPath);
     }
     if (songData) {
         for (const Song& song : songData->listSong) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/json/json.hpp"
 #include "engine/store/files.hpp"
 
 namespace nf {
@@ -22,11 +23,14 @@ bool VideoSite::LoadMapping(const std::filesystem::path& file) {
         Debug::LogWarning("VideoSite: no mapping file " + file.string());
         return false;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (!j.is_object()) {
-        Debug::LogError("VideoSite: mapping file is not an object: " + file.string());
+    json::ParseFailure failure;
+    auto parsed = json::ParseBounded<nlohmann::json>(*text, failure);
+    if (!parsed || !parsed->is_object()) {
+        Debug::LogError("VideoSite: mapping file is not an object: " + file.string() +
+                        (parsed ? std::string() : " (" + failure.Message() + ")"));
         return false;
     }
+    const nlohmann::json& j = *parsed;
     std::map<std::string, std::string> m;
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.value().is_string()) m[it.key()] = it.value().get<std::string>();

@@ -175,9 +175,9 @@ TEST(TextParse, InvariantCaseTable) {
 // A comma-decimal C locale must not change any text we write or read.
 TEST(TextParse, CommaDecimalLocaleChangesNothing) {
     std::string saved = std::setlocale(LC_ALL, nullptr);
-    bool ownLocales = false;   // LOCPATH set here, for this test only
     bool cLocale = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE.utf8") ||
                    std::setlocale(LC_ALL, "de_DE");
+    bool builtLocale = false;
     if (!cLocale) {
         // Build one for this process when the tools exist (Debian ships the sources).
         namespace fs = std::filesystem;
@@ -187,7 +187,7 @@ TEST(TextParse, CommaDecimalLocaleChangesNothing) {
         std::string cmd = "localedef -i de_DE -f UTF-8 " + (dir / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
         if (std::system(cmd.c_str()) == 0) {
             setenv("LOCPATH", dir.c_str(), 1);
-            ownLocales = true;
+            builtLocale = true;
             cLocale = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
         }
     }
@@ -209,8 +209,9 @@ TEST(TextParse, CommaDecimalLocaleChangesNothing) {
 
     std::locale::global(savedCpp);
     std::setlocale(LC_ALL, saved.c_str());
-    // Child processes of later tests must not inherit it (glibc keeps what it loads from there).
-    if (ownLocales) ::unsetenv("LOCPATH");
+    // The built locale's folder is for this test only: programs the later tests start
+    // inherit the environment.
+    if (builtLocale) unsetenv("LOCPATH");
     if (!cLocale) GTEST_SKIP() << "no comma-decimal C locale here; checked with a C++ locale only";
 }
 
