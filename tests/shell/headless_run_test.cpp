@@ -109,9 +109,7 @@ TEST_F(HeadlessRunTest, AnUnknownSongIsRefusedBeforeTheRoundWithTheReasonLast) {
 }
 
 // Each round error path records the run's failure (the round logs its error and stops).
-// Disabled until the round ends through its error path on a broken chart or song audio; run
-// it with --gtest_also_run_disabled_tests.
-TEST_F(HeadlessRunTest, DISABLED_ARoundEndedByAnErrorExitsNonZeroWithTheReasonLast) {
+TEST_F(HeadlessRunTest, ARoundEndedByAnErrorExitsNonZeroWithTheReasonLast) {
     for (const char* song : {"broken_chart", "empty_chart", "missing_audio", "broken_audio"}) ExpectFailedRun(song, 1);
 }
 
