@@ -456,7 +456,9 @@ SceneObject* SceneObject::CreateTemplate(std::string name, bool ui) {
     return World::NewObject(std::move(name), nullptr, ui, true);
 }
 
-RectTransform* SceneObject::rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+RectTransform* SceneObject::rectTransform() const {
+    return transform_ && transform_->isRect() ? static_cast<RectTransform*>(transform_) : nullptr;
+}
 
 void SceneObject::SetActive(bool value) {
     if (activeSelf_ == value || isDestroyed()) return;
