@@ -1,6 +1,6 @@
 #pragma once
-// Each test gets its own preferences database and data folder, and starts from the
-// built-in constants, no play context and fresh run-only flags.
+// Each test gets its own preferences database and data folder, and starts from a fresh
+// process state (built-in constants, no play context, fresh run-only flags).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "foundation/game_event_sink.hpp"
+#include "engine/core/process_state.hpp"
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/game_constants.hpp"
@@ -39,12 +39,8 @@ protected:
         std::filesystem::create_directories(data);
         ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite"));
         files::SetPersistentDataPath(data);
-        GameConstants::ResetToDefaults();
+        ProcessState::ResetAll();
         context_.reset();
-        KnownSongIds::ids.clear();
-        GameStatic::listSongReload = nullptr;
-        PlayerProfilePrefs::ResetRunState();
-        GameEventSink::Set(nullptr);
         shell.emplace();
     }
 
@@ -52,7 +48,7 @@ protected:
         PlayerPrefs::Close();
         shell.reset();
         context_.reset();
-        GameConstants::ResetToDefaults();
+        ProcessState::ResetAll();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

@@ -5,6 +5,7 @@
 
 #include "engine/core/harness.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/process_state.hpp"
 #include "foundation/foundation_registration.hpp"
 #include "foundation/foundation_fixture.hpp"
 #include "gameplay/game_controller.hpp"
@@ -33,8 +34,6 @@ protected:
         content = dir / "content";
         std::filesystem::create_directories(content);
         files::SetContentPath(content);
-        G::songDataWaitSeconds = 15.0f;
-        G::IsConnectedGooglePlayService = false;
         G::SetGameServiceSignIn(nullptr);
         RegisterFoundationComponents();
         ComponentRegistry::Register<GameController>("GameController");
@@ -105,8 +104,8 @@ TEST_F(GameStaticSceneTest, PlaySongPreparesOrGivesUpWithTheOverlayClosed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ProcessState::ResetAll();
         shell.emplace();
-        KnownSongIds::ids.clear();
         std::filesystem::remove_all(data / "MusicData");
         std::filesystem::remove_all(content / "MusicData");
         h.reset();
