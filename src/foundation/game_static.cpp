@@ -15,7 +15,6 @@
 #include "foundation/game_constants.hpp"
 #include "foundation/game_data_file.hpp"
 #include "foundation/play_context.hpp"
-#include "foundation/known_song_ids.hpp"
 #include "foundation/shell_port.hpp"
 
 namespace nf {
@@ -492,7 +491,6 @@ NF_REGISTER_RESET("foundation.game_static_run_state", [] {
     GameStatic::songDataWaitSeconds = 15.0f;
     GameStatic::IsConnectedGooglePlayService = false;
     GameStatic::listSongReload = nullptr;
-    KnownSongIds::ids.clear();
 });
 
 }  // namespace nf

@@ -3,7 +3,7 @@
 // level_progress.cpp.
 #include "foundation/level_controller.hpp"
 #include "engine/core/process_state.hpp"
-#include "foundation/list_song_controller.hpp"
+#include "foundation/known_song_ids.hpp"
 
 #include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
@@ -294,6 +294,6 @@ void LevelController::NextLevel() {
     if (LevelController* lc = ins()) ChangeLevel(lc->currentSongId + 1);
 }
 
-NF_REGISTER_RESET("foundation.list_song_ids", [] { ListSongController::listSongIds.clear(); });
+NF_REGISTER_RESET("foundation.list_song_ids", [] { KnownSongIds::ids.clear(); });
 
 }  // namespace nf
