@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "engine/core/current_slot.hpp"
+#include "foundation/known_song_ids.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/store/files.hpp"

@@ -188,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(SteadyClicks, AnalysisFirstBeatTempo,
                                  for (bool pad : {false, true}) cases.push_back({bpm, pad});
                              return cases;
                          }()),
-                         [](const auto& info) {
-                             return std::to_string(int(info.param.bpm)) + (info.param.pad ? "BpmWithPad" : "BpmBare");
+                         [](const auto& paramInfo) {
+                             return std::to_string(int(paramInfo.param.bpm)) + (paramInfo.param.pad ? "BpmWithPad" : "BpmBare");
                          });
 
 // ---------------------------------------------------------------------------

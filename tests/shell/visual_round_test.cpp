@@ -10,7 +10,7 @@
 #include "engine/core/screen.hpp"
 #include "engine/render/render_system.hpp"
 #include "support/bot_driver.hpp"
-#include "gameplay/visual_round_support.hpp"
+#include "shell/visual_round_support.hpp"
 
 namespace nf::test {
 namespace {
