@@ -33,6 +33,8 @@ void RegisterAll() {
     RegisterModeComponents();
     // The lower folders' toasts, overlay and image questions reach the shell's stand-ins.
     ShellStandIns::Register();
+    // The engine's example scenes stay reachable with --scene Showcase / Demo.
+    examples::RegisterExampleComponents();
 }
 
 int HandleOption(const std::vector<std::string>& args, size_t at) {
@@ -73,8 +75,6 @@ namespace {
 void RegisterPlayerBuild() {
     RegisterAll();
     ads::RegisterPlaceholderAdvert();
-    // The engine's example scenes stay reachable with --scene Showcase / Demo.
-    examples::RegisterExampleComponents();
     RegisterGfxComponents();
     InstallSdlImageCodec();
 }

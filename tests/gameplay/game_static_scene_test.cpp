@@ -38,6 +38,7 @@ protected:
         RegisterFoundationComponents();
         ComponentRegistry::Register<GameController>("GameController");
         h = std::make_unique<HeadlessHarness>();
+        shell.emplace();   // a new harness starts from a fresh process state: register again
     }
     void TearDown() override {
         h.reset();
@@ -104,12 +105,11 @@ TEST_F(GameStaticSceneTest, PlaySongPreparesOrGivesUpWithTheOverlayClosed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProcessState::ResetAll();
-        shell.emplace();
         std::filesystem::remove_all(data / "MusicData");
         std::filesystem::remove_all(content / "MusicData");
         h.reset();
-        h = std::make_unique<HeadlessHarness>();
+        h = std::make_unique<HeadlessHarness>();   // resets the process state
+        shell.emplace();
         G::songDataWaitSeconds = 2.0f;
         G* store = MakeStore();
 
