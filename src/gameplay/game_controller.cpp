@@ -242,8 +242,6 @@ Coroutine GameController::StartZoomRoutine() {
     isFocusLocked = false;
 }
 
-void GameController::SetCameraZoom(float /*zoom*/, float /*seconds*/) {}
-
 // ---- the frame step ----
 
 void GameController::Update() {
@@ -269,7 +267,9 @@ void GameController::Update() {
         if (gameState != GameState::PLAYING && gameState != GameState::PAUSE_TUTORIAL) return;
     }
     if (gameState != GameState::PLAYING && gameState != GameState::PAUSE_TUTORIAL) return;
+    CheckAndUpdateTapAreaButtonGroup();
     if (canTouchedNote) HandleTouch();
+    FollowFocusObject(dt);
 }
 
 void GameController::LoadSongAudio(const Song& song) {
@@ -304,11 +304,6 @@ void GameController::FailRound(const std::string& reason) {
     isReady = true;
     if (musicController) musicController->PauseMusic();
     if (gameUI) gameUI->ShowRoundError(roundError);
-}
-
-void GameController::FocusCharacter(Character* character) {
-    focusedCharacter = character;
-    focusTimer = 0.0f;
 }
 
 // ---- pause and resume ----
@@ -419,6 +414,8 @@ void GameController::SkipTime(float seconds) {
     boxPools_.ReturnNoteBoxes();
     MoveContainerBy(timeMoving + seconds);
     musicController->Clock().SkipNoteToTime(t);
+    // The chart's events before the new time are passed, not fired.
+    if (DataEventHandler* track = DataEventHandler::ins()) track->SkipEventToTime(t);
 }
 
 void GameController::DebugSkipTimeStatic(float seconds) {
@@ -539,7 +536,6 @@ Coroutine GameController::LoadTapArea() {
 
 void GameController::OnStageReady() {}
 void GameController::OnTapAreaLoaded() {}
-void GameController::AddTick(MapData*) {}
 void GameController::LoadCustomHealthBar(MapData*) {}
 void GameController::LoadCustomTimeBar() {}
 void GameController::LoadCustomCharacterHealthBar(Character*, Character*) {}
