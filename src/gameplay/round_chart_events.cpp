@@ -19,6 +19,14 @@ using music::TriggerType;
 
 namespace {
 
+// The music clock's seconds per beat (from its tempo while the clock has not started ticking).
+float SecondsPerBeat(RoundMusic* music) {
+    if (!music) return 0.0f;
+    const music::MusicClock& clock = music->Clock();
+    if (clock.timePerBeat > 0.0f) return clock.timePerBeat;
+    return clock.bpm > 0 ? 60.0f / static_cast<float>(clock.bpm) : 0.0f;
+}
+
 bool Swapped() { return LevelController::ins() && LevelController::ins()->isSwapCharacter; }
 
 // The figure of a role and its alternatives (the player and opponent slots trade while swapped).
@@ -67,7 +75,7 @@ void GameController::HandleEvent(music::NoteEventItem& listener) {
                 Debug::LogError("Add_Camera_Zoom: values '" + value1 + "', '" + value2 + "' are not a usable zoom");
                 return;
             }
-            const float beat = musicController ? musicController->Clock().timePerBeat : 0.0f;
+            const float beat = SecondsPerBeat(musicController.get());
             SetMapZoom(zoom->StageZoom(), beat);
             SetCameraZoom(zoom->camera, beat);
             return;
