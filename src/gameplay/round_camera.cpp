@@ -40,10 +40,14 @@ Tween MoveTo(Transform* t, glm::vec3 to, float seconds) {
 void GameController::SetMapZoom(float zoom, float duration) {
     MapData* stage = mapData.get();
     if (!stage || !std::isfinite(zoom)) return;
+    const float s = ca::StageScale(zoom + 1.0f, baseMapScale);
+    if (!std::isfinite(s)) {
+        Debug::LogError("SetMapZoom: refused zoom " + std::to_string(zoom));
+        return;
+    }
     Transform* t = stage->transform();
     Tweens::KillByTarget(t);
     mapScale = zoom + 1.0f;
-    const float s = ca::StageScale(mapScale, baseMapScale);
     Handle<Transform> h = t;
     Tweens::To([h] { return h ? h->localScale() : glm::vec3(1.0f); },
                [h](glm::vec3 v) {
