@@ -46,7 +46,7 @@ std::optional<float> CameraSize(float baseSize, float zoom) {
     const float d = zoom + 1.0f;
     if (d == 0.0f || !std::isfinite(d)) return std::nullopt;
     const float size = baseSize / d;
-    if (!std::isfinite(size) || !(size > 0.0f)) return std::nullopt;
+    if (!std::isfinite(size) || !(size >= baseSize * MIN_CAMERA_SIZE_FRACTION)) return std::nullopt;
     return size;
 }
 

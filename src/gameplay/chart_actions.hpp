@@ -35,8 +35,10 @@ std::optional<CameraZoom> ReadCameraZoom(const std::string& value1, const std::s
 
 // The stage's scale for a zoom factor (zoom + 1): factor x base, a negative factor divides.
 float StageScale(float factor, float baseScale);
-// The camera's size for a zoom; nullopt when zoom + 1 is 0 or the size would not be a
-// positive finite number (a zoom below -1 would turn the view upside down).
+// The smallest camera size a zoom may ask for, as a fraction of the base size (zoom 999).
+constexpr float MIN_CAMERA_SIZE_FRACTION = 1e-3f;
+// The camera's size for a zoom; nullopt when zoom + 1 is 0, or the size would be negative
+// (a zoom below -1 turns the view upside down), not finite, or shrink the view to nothing.
 std::optional<float> CameraSize(float baseSize, float zoom);
 
 // Change_Character's role: "pal"/"companion" 2, "rival"/"opponent" 1 (exact case), else the

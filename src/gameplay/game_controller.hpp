@@ -316,7 +316,7 @@ public:
     void ScreenShake(const std::string& stageValue, const std::string& cameraValue, bool position, bool rotation,
                      bool scale);
     // ---- end of song, game over and revival ----
-    virtual void PreGameOver();
+    void PreGameOver() override;
     virtual void EndAnimationEnd();
     virtual void ShowResult();
     virtual void Revival(bool half);

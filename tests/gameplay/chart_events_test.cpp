@@ -42,6 +42,8 @@ TEST(ChartActionValues, StageScaleAndCameraSize) {
     EXPECT_FLOAT_EQ(*ca::CameraSize(4.0f, 0.0f), 4.0f);   // zoom 0 is the base size
     EXPECT_FALSE(ca::CameraSize(4.0f, -1.0f));            // would divide by zero
     EXPECT_FALSE(ca::CameraSize(4.0f, -2.0f));            // would turn the view upside down
+    EXPECT_FALSE(ca::CameraSize(4.0f, 7.7e17f));          // would shrink the view to nothing
+    EXPECT_TRUE(ca::CameraSize(4.0f, 999.0f));
     EXPECT_FALSE(ca::CameraSize(4.0f, std::numeric_limits<float>::quiet_NaN()));
 }
 
