@@ -548,26 +548,6 @@ Coroutine GameController::PlayStartAnimationsRoutine() {
     OnStartAnimationsDone();
 }
 
-Coroutine GameController::RunAnimation(Handle<SceneObject> obj) {
-    // Stage animations (animators, dialogue, video) come with the stage work: every object
-    // counts as an animation without content for now.
-    Debug::LogError("Co animation null hoac khong hop le");
-    (void)obj;
-    co_return;
-}
-
-Coroutine GameController::SkipAnimationsRoutine() {
-    if (gameUI) gameUI->EndAnimation();
-    if (afterAnimations) afterAnimations();
-    co_return;
-}
-
-void GameController::SkipAnimation() {
-    if (!animationRoutine.running()) return;
-    StopCoroutine(animationRoutine);
-    animationRoutine = StartCoroutine(SkipAnimationsRoutine());
-}
-
 void GameController::OnStartAnimationsDone() {
     isReady = true;
     if (!isStarted) startGame(1);

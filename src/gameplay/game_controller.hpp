@@ -426,7 +426,11 @@ public:
     void loadOldGame() {}
 
     // start animations
+    // Plays one stage animation object to its end (once: a played object is passed).
+    Coroutine RunAnimation(Handle<SceneObject> obj);
     void SkipAnimation();
+    // Ends the sequence at once: its follow-up runs, every start, end and lose object is hidden.
+    void SkipAnimationOld();
 
     // Every active box of every box pool, in the order the touch tests scan them: the short
     // pool, then each special pool, then the long pool.
@@ -469,7 +473,6 @@ protected:
     Coroutine StartZoomRoutine();
     Coroutine PlayAnimationsRoutine(std::vector<Handle<SceneObject>> list, bool lose);
     Coroutine PlayStartAnimationsRoutine();
-    Coroutine RunAnimation(Handle<SceneObject> obj);
     Coroutine SkipAnimationsRoutine();
     Coroutine BeginSceneChangeRoutine();
     // The song's stage for the difficulty (else the song's, else the test stage) under `background`.

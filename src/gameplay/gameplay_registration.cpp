@@ -4,6 +4,7 @@
 #include "gameplay/game_over_controller.hpp"
 #include "gameplay/game_ui.hpp"
 #include "gameplay/image_animate.hpp"
+#include "gameplay/in_game_animation_control.hpp"
 #include "gameplay/round_widgets.hpp"
 #include "gameplay/text_animation.hpp"
 #include "gameplay/lane_key_binder.hpp"
@@ -20,6 +21,7 @@ void RegisterGameplay() {
     ComponentRegistry::Register<LuckyItemManager>("LuckyItemManager");
     ComponentRegistry::Register<LaneKeyBinder>("LaneKeyBinder");
     ComponentRegistry::Register<ImageAnimate>("ImageAnimate");
+    ComponentRegistry::Register<InGameAnimationControl>("InGameAnimationControl");
     ComponentRegistry::Register<TextAnimation>("TextAnimation");
     ComponentRegistry::Register<GameCounter>("GameCounter");
     ComponentRegistry::Register<ShakeRandom>("ShakeRandom");
