@@ -15,6 +15,8 @@ constexpr float DEFAULT_CAMERA_ZOOM = 0.03f;
 constexpr int SHAKE_VIBRATO = 10;
 constexpr float SHAKE_RANDOMNESS = 90.0f;
 constexpr float SHAKE_ROTATION_DEGREES = 90.0f;  // per unit of intensity
+// The longest shake a value may ask for (longer ones are refused: no song lasts that long).
+constexpr float MAX_SHAKE_SECONDS = 600.0f;
 // Roles of the stage's figures.
 constexpr int ROLE_PLAYER = 0;
 constexpr int ROLE_OPPONENT = 1;
@@ -51,7 +53,8 @@ int AnimationRole(const std::string& value2);
 struct Shake {
     float duration = 0.0f;
     float intensity = 0.0f;
-    bool Runs() const { return duration > 0.0f && intensity != 0.0f; }
+    bool TooLong() const { return duration > MAX_SHAKE_SECONDS; }
+    bool Runs() const { return duration > 0.0f && !TooLong() && intensity != 0.0f; }
 };
 // "duration,intensity"; nullopt when there is no comma. A part that is not a number is 0.
 std::optional<Shake> ReadShake(const std::string& value);

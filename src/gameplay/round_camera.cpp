@@ -167,6 +167,7 @@ bool GameController::ShakeTarget(Transform* target, const std::string& value, bo
         Debug::LogError("Screen shake: value '" + value + "' is not duration,intensity");
         return false;
     }
+    if (shake->TooLong()) Debug::LogError("Screen shake: duration in '" + value + "' is too long, not shaken");
     if (!shake->Runs() || !target) return true;
     Tweens::KillByTarget(target);
     Handle<Transform> h = target;

@@ -76,7 +76,8 @@ TEST(ChartActionValues, ShakeValuesAreReadInvariantly) {
     };
     const Case cases[] = {{"0.5,0.2", true, 0.5f, 0.2f, true}, {" 1 , -0.3 ", true, 1.0f, -0.3f, true},
                           {"0,0.2", true, 0.0f, 0.2f, false},  {"0.5,0", true, 0.5f, 0.0f, false},
-                          {"0.5,abc", true, 0.5f, 0.0f, false}, {"", false, 0, 0, false},
+                          {"0.5,abc", true, 0.5f, 0.0f, false}, {"5e14,0.5", true, 5e14f, 0.5f, false},
+                          {"600,0.5", true, 600.0f, 0.5f, true}, {"", false, 0, 0, false},
                           {"0.5", false, 0, 0, false}};
     for (const Case& c : cases) {
         const auto s = ca::ReadShake(c.text);
