@@ -243,8 +243,6 @@ Coroutine GameController::StartZoomRoutine() {
     isFocusLocked = false;
 }
 
-void GameController::SetCameraZoom(float /*zoom*/, float /*seconds*/) {}
-
 // ---- the frame step ----
 
 void GameController::Update() {
@@ -270,7 +268,9 @@ void GameController::Update() {
         if (gameState != GameState::PLAYING && gameState != GameState::PAUSE_TUTORIAL) return;
     }
     if (gameState != GameState::PLAYING && gameState != GameState::PAUSE_TUTORIAL) return;
+    CheckAndUpdateTapAreaButtonGroup();
     if (canTouchedNote) HandleTouch();
+    FollowFocusObject(dt);
 }
 
 void GameController::LoadSongAudio(const Song& song) {
@@ -305,11 +305,6 @@ void GameController::FailRound(const std::string& reason) {
     isReady = true;
     if (musicController) musicController->PauseMusic();
     if (gameUI) gameUI->ShowRoundError(roundError);
-}
-
-void GameController::FocusCharacter(Character* character) {
-    focusedCharacter = character;
-    focusTimer = 0.0f;
 }
 
 // ---- pause and resume ----
@@ -420,6 +415,8 @@ void GameController::SkipTime(float seconds) {
     boxPools_.ReturnNoteBoxes();
     MoveContainerBy(timeMoving + seconds);
     musicController->Clock().SkipNoteToTime(t);
+    // The chart's events before the new time are passed, not fired.
+    if (DataEventHandler* track = DataEventHandler::ins()) track->SkipEventToTime(t);
 }
 
 void GameController::DebugSkipTimeStatic(float seconds) {
@@ -540,7 +537,6 @@ Coroutine GameController::LoadTapArea() {
 
 void GameController::OnStageReady() {}
 void GameController::OnTapAreaLoaded() {}
-void GameController::AddTick(MapData*) {}
 void GameController::LoadCustomHealthBar(MapData*) {}
 void GameController::LoadCustomTimeBar() {}
 void GameController::LoadCustomCharacterHealthBar(Character*, Character*) {}
@@ -550,26 +546,6 @@ Coroutine GameController::PlayStartAnimationsRoutine() {
     afterAnimations = [this] { OnStartAnimationsDone(); };
     for (auto& h : playingAnimations) co_yield RunAnimation(h);
     OnStartAnimationsDone();
-}
-
-Coroutine GameController::RunAnimation(Handle<SceneObject> obj) {
-    // Stage animations (animators, dialogue, video) come with the stage work: every object
-    // counts as an animation without content for now.
-    Debug::LogError("Co animation null hoac khong hop le");
-    (void)obj;
-    co_return;
-}
-
-Coroutine GameController::SkipAnimationsRoutine() {
-    if (gameUI) gameUI->EndAnimation();
-    if (afterAnimations) afterAnimations();
-    co_return;
-}
-
-void GameController::SkipAnimation() {
-    if (!animationRoutine.running()) return;
-    StopCoroutine(animationRoutine);
-    animationRoutine = StartCoroutine(SkipAnimationsRoutine());
 }
 
 void GameController::OnStartAnimationsDone() {

@@ -5,6 +5,10 @@
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_over_controller.hpp"
 #include "gameplay/game_ui.hpp"
+#include "gameplay/image_animate.hpp"
+#include "gameplay/in_game_animation_control.hpp"
+#include "gameplay/round_widgets.hpp"
+#include "gameplay/text_animation.hpp"
 #include "gameplay/lane_key_binder.hpp"
 #include "gameplay/lucky_item_manager.hpp"
 #include "gameplay/tutorial_controller.hpp"
@@ -21,6 +25,12 @@ void RegisterGameplay() {
     ComponentRegistry::Register<TutorialController>("TutorialController");
     ComponentRegistry::Register<LuckyItemManager>("LuckyItemManager");
     ComponentRegistry::Register<LaneKeyBinder>("LaneKeyBinder");
+    ComponentRegistry::Register<ImageAnimate>("ImageAnimate");
+    ComponentRegistry::Register<InGameAnimationControl>("InGameAnimationControl");
+    ComponentRegistry::Register<TextAnimation>("TextAnimation");
+    ComponentRegistry::Register<GameCounter>("GameCounter");
+    ComponentRegistry::Register<ShakeRandom>("ShakeRandom");
+    ComponentRegistry::Register<ColliderDetector>("ColliderDetector");
 }
 
 void RegisterRoundAndBelow() {
