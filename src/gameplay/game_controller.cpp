@@ -1,5 +1,6 @@
 // The round controller: state, frame loop, loading, end of song, revival and navigation.
 #include "gameplay/game_controller.hpp"
+#include "gameplay/stage_mod_loader.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -377,6 +378,7 @@ Coroutine GameController::LoadMapData(Song song) {
         }
     }
     if (!mapData) Debug::LogError("LoadMapData: the round has no stage");
+    if (mapData) co_yield WaitForStageMods(mapData->allModLoader);
     OnStageReady();
     musicController->Init(song, this);
     musicController->LoadMusic(song);
@@ -450,6 +452,7 @@ Coroutine GameController::LoadTapArea() {
 void GameController::OnStageReady() {}
 void GameController::OnTapAreaLoaded() {}
 void GameController::AddTick(MapData*) {}
+void GameController::RemoveTick(MapData*) {}
 void GameController::LoadCustomHealthBar(MapData*) {}
 void GameController::LoadCustomTimeBar() {}
 void GameController::LoadCustomCharacterHealthBar(Character*, Character*) {}

@@ -223,6 +223,8 @@ public:
     Transform* GetPerfectArea(bool upward) const override;
     // (scene-start handler: Start below)
     virtual void AddTick(MapData* stage);
+    // Takes the stage's beat listeners off the music clock again (before the stage goes).
+    virtual void RemoveTick(MapData* stage);
     virtual bool isTriggerEnterTop(BoxBase& box);
     virtual void ReportSongCompleted();
     virtual void EndAnimationEnd();

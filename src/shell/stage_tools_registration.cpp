@@ -1,0 +1,14 @@
+#include "shell/stage_tools_registration.hpp"
+
+#include "engine/core/engine.hpp"
+#include "shell/all_mod_loader.hpp"
+#include "shell/jmb_sprite_converter.hpp"
+
+namespace nf {
+
+void RegisterStageToolComponents() {
+    ComponentRegistry::Register<AllModLoader>("AllModLoader");
+    ComponentRegistry::Register<JmbSpriteConverter>("JmbSpriteConverter");
+}
+
+}  // namespace nf
