@@ -1,6 +1,7 @@
 // The round controller: state, frame loop, loading, end of song, revival and navigation.
 #include "gameplay/game_controller.hpp"
 #include "gameplay/stage_mod_loader.hpp"
+#include "gameplay/triggers.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -345,6 +346,7 @@ void GameController::SkipTime(float seconds) {
     }
     containerTime += timeMoving + seconds;
     musicController->Clock().SkipNoteToTime(t);
+    TimeMusicTrigger::SkipAllInScene(t);
 }
 
 void GameController::DebugSkipTimeStatic(float seconds) {

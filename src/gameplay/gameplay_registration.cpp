@@ -5,6 +5,7 @@
 #include "gameplay/game_ui.hpp"
 #include "gameplay/lane_key_binder.hpp"
 #include "gameplay/lucky_item_manager.hpp"
+#include "gameplay/triggers.hpp"
 #include "gameplay/tutorial_controller.hpp"
 
 namespace nf::gameplay {
@@ -16,6 +17,7 @@ void RegisterGameplay() {
     ComponentRegistry::Register<TutorialController>("TutorialController");
     ComponentRegistry::Register<LuckyItemManager>("LuckyItemManager");
     ComponentRegistry::Register<LaneKeyBinder>("LaneKeyBinder");
+    RegisterTriggerComponents();
 }
 
 }  // namespace nf::gameplay

@@ -7,6 +7,8 @@ struct SettingController {
     static inline bool IsShowNoteSplash = true;
     static inline bool isDisplayOpNote = true;
     static inline int timeNoteDelay = 0;  // milliseconds added to every note time
+    static inline bool isFlashLightEnable = true;  // flashing stage effects
+    static inline bool isVibration = true;         // haptic feedback
 };
 
 }  // namespace nf
