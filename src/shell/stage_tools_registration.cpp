@@ -3,12 +3,14 @@
 #include "engine/core/engine.hpp"
 #include "shell/all_mod_loader.hpp"
 #include "shell/jmb_sprite_converter.hpp"
+#include "shell/stage_effects.hpp"
 
 namespace nf {
 
 void RegisterStageToolComponents() {
     ComponentRegistry::Register<AllModLoader>("AllModLoader");
     ComponentRegistry::Register<JmbSpriteConverter>("JmbSpriteConverter");
+    RegisterStageEffectComponents();
 }
 
 }  // namespace nf
