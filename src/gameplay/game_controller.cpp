@@ -1,6 +1,7 @@
 // The round controller: state, frame loop, loading, end of song, revival and navigation.
 #include "gameplay/game_controller.hpp"
 #include "gameplay/stage_mod_loader.hpp"
+#include "gameplay/test_stage.hpp"
 #include "gameplay/triggers.hpp"
 
 #include <cmath>
@@ -367,7 +368,8 @@ Coroutine GameController::LoadMapData(Song song) {
         const std::string suffix =
             lc.gameDifficultMode == 1 ? "" : std::string("-") + DifficultyName(lc.gameDifficultMode);
         SceneObject* tmpl = nullptr;
-        if (!suffix.empty() && files::IsSafeFileId(song.id + suffix)) tmpl = Resources::Load<SceneObject>("maps/" + song.id + suffix);
+        if (MapData* test = TestStage::Get()) tmpl = test->gameObject();
+        if (!tmpl && !suffix.empty() && files::IsSafeFileId(song.id + suffix)) tmpl = Resources::Load<SceneObject>("maps/" + song.id + suffix);
         if (!tmpl && files::IsSafeFileId(song.id)) tmpl = Resources::Load<SceneObject>("maps/" + song.id);
         if (!tmpl) {
             Debug::LogWarning("No stage for song " + song.id + ", using maps/default");

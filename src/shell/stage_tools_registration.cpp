@@ -4,6 +4,7 @@
 #include "shell/all_mod_loader.hpp"
 #include "shell/jmb_sprite_converter.hpp"
 #include "shell/stage_effects.hpp"
+#include "tools/stage_checks.hpp"
 
 namespace nf {
 
@@ -11,6 +12,7 @@ void RegisterStageToolComponents() {
     ComponentRegistry::Register<AllModLoader>("AllModLoader");
     ComponentRegistry::Register<JmbSpriteConverter>("JmbSpriteConverter");
     RegisterStageEffectComponents();
+    RegisterStageCheckComponents();
 }
 
 }  // namespace nf
