@@ -1,16 +1,15 @@
 #include "foundation/json_text.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/json/json.hpp"
 
 namespace nf {
 
 std::optional<JsonNode> ParseJsonText(std::string_view text, std::string_view what) {
-    try {
-        return JsonNode::parse(text.begin(), text.end());
-    } catch (const JsonNode::exception& e) {
-        Debug::LogError(std::string(what) + ": stored text is not valid JSON (" + e.what() + ")");
-        return std::nullopt;
-    }
+    json::ParseFailure failure;
+    auto node = json::ParseBounded<JsonNode>(text, failure);
+    if (!node) Debug::LogError(std::string(what) + ": stored text is not valid JSON (" + failure.Message() + ")");
+    return node;
 }
 
 std::string DumpJsonText(const JsonNode& node) {

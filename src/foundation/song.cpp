@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/core/log.hpp"
+#include "engine/core/process_state.hpp"
+#include "engine/json/json.hpp"
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/json_values.hpp"
@@ -20,6 +22,11 @@ Song::PlainNameConverter& Converter() {
     return c;
 }
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+NF_REGISTER_RESET("music.song_defaults", [] {
+    SwapIds().clear();
+    Converter() = nullptr;
+});
 }  // namespace
 
 Song::Song(std::string id_, std::string fileId_, std::string songName_, std::string singer_,
@@ -181,17 +188,47 @@ Json SongToJson(const Song& s) {
     return j;
 }
 
-SongData SongDataFromJsonText(std::string_view text) {
+namespace {
+// Streams the song records of "listSong" out of the parse: each record becomes a Song as
+// soon as it is read and its JSON is dropped, so a long list never exists twice.
+class SongListStream {
+public:
+    explicit SongListStream(std::vector<Song>& out) : out_(out) {}
+    bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
+        if (depth == 1 && event == Json::parse_event_t::key) {
+            inList_ = false;
+            listKey_ = parsed.is_string() && parsed.get_ref<const std::string&>() == "listSong";
+        } else if (depth == 1 && event == Json::parse_event_t::array_start) {
+            inList_ = listKey_;
+        } else if (depth == 2 && event == Json::parse_event_t::object_end && inList_) {
+            out_.push_back(SongFromJson(parsed));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<Song>& out_;
+    bool listKey_ = false;
+    bool inList_ = false;
+};
+}  // namespace
+
+SongData SongDataFromJsonText(std::string_view text, const std::string& label) {
     SongData data;
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        nf::Debug::LogError("SongData: the song list is not a JSON object");
+    std::vector<Song> streamed;
+    nf::json::ParseFailure failure;
+    std::optional<Json> parsed = nf::json::ParseBounded<Json>(text, failure, SongListStream(streamed));
+    if (!parsed) {
+        nf::Debug::LogError("SongData: " + label + ": " + failure.Message());
         return data;
     }
-    if (const Json* list = jsonv::Member(root, "listSong"); list && list->is_array()) {
-        for (const auto& e : *list)
-            if (e.is_object()) data.listSong.push_back(SongFromJson(e));
+    const Json& root = *parsed;
+    if (!root.is_object()) {
+        nf::Debug::LogError("SongData: " + label + ": the song list is not a JSON object");
+        return data;
     }
+    data.listSong = std::move(streamed);
     if (const Json* ids = jsonv::Member(root, "listNewSongsID"); ids && ids->is_array()) {
         for (const auto& e : *ids)
             if (auto t = jsonv::Text(&e)) data.listNewSongsID.push_back(*t);

@@ -96,8 +96,9 @@ struct SongData {
 // values follow the lenient rules of json_values.hpp.
 Song SongFromJson(const nlohmann::json& j);
 nlohmann::json SongToJson(const Song& s);
-// Never throws: bad text logs an error and gives an empty list.
-SongData SongDataFromJsonText(std::string_view text);
+// Never throws: bad text logs an error naming `label` and the place, and gives an empty
+// list. Records are converted while the text is parsed (a 100,000-song list is held once).
+SongData SongDataFromJsonText(std::string_view text, const std::string& label = "song list");
 
 }  // namespace nf::music
 

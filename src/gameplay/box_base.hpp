@@ -24,6 +24,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/gfx/world_view.hpp"
 #include "gameplay/touch_judgement.hpp"
+#include "music/note_constants.hpp"
 #include "music/note_mapping.hpp"
 
 namespace nf {
@@ -45,7 +46,7 @@ void from_json(const nlohmann::json& j, SpriteSlot& s);
 
 class BoxBase : public MonoBehaviour {
 public:
-    static constexpr float kLongNoteSize = 2.8f;   // a box at least this long is a hold
+    static constexpr float kLongNoteSize = music::LONG_NOTE_MIN_SIZE;   // a box at least this long is a hold
     static constexpr float kHapticHoldStep = 3.0f; // a PERFECT hold repeats its effect this often
 
     // ---- template fields (editor content) ----

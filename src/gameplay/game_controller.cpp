@@ -1,5 +1,6 @@
 // The round controller: state, frame loop, loading, end of song, revival and navigation.
 #include "gameplay/game_controller.hpp"
+#include "engine/core/process_state.hpp"
 #include "gameplay/stage_mod_loader.hpp"
 #include "gameplay/test_stage.hpp"
 #include "gameplay/triggers.hpp"
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 #include "activity/game_activity_center.hpp"
+#include "engine/core/run_status.hpp"
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
 #include "engine/tween/tween.hpp"
@@ -23,6 +25,9 @@
 #include "gameplay/health_bar.hpp"
 #include "gameplay/lucky_item_manager.hpp"
 #include "gameplay/map_data.hpp"
+#include "gameplay/round_failure.hpp"
+#include "gameplay/round_score.hpp"
+#include "gameplay/round_timing.hpp"
 #include "gameplay/tutorial_controller.hpp"
 #include "progression/character.hpp"
 #include "music/chart_event_components.hpp"
@@ -38,6 +43,22 @@ namespace {
 [[maybe_unused]] const bool kRoundFieldType =
     (GameStatic::SetRoundHandleType(HandleTypeOf<GameController>()), true);
 
+
+// Local y of the lower screen marker in the game's test mode.
+constexpr float TEST_MODE_BOTTOM_Y = -2.85f;
+// Camera: the orthographic size at aspect 1, and the zoom of the start (zoomed out over
+// START_ZOOM_BEATS beats of the song's tempo, in beats per minute).
+constexpr float CAMERA_SIZE_AT_UNIT_ASPECT = 3.2f;
+constexpr float START_ZOOM = 0.4f;
+constexpr float START_ZOOM_BEATS_PER_MINUTE = 150.0f;
+// Box speed when neither the song's nor the base speed is usable.
+constexpr float FALLBACK_BOX_SPEED = 6.25f;
+// Seconds from the revival to the restart of the count-in.
+constexpr float REVIVAL_RESTART_DELAY = 0.5f;
+// Seconds before the end and lose animations, the scene change and the way home.
+constexpr float END_ANIMATIONS_DELAY = 1.0f;
+constexpr float SCENE_CHANGE_DELAY = 0.6f;
+constexpr float GO_HOME_DELAY = 1.0f;
 
 std::string Num(float v) {
     char buf[48];
@@ -85,21 +106,27 @@ void GameController::VisitFields(FieldVisitor& v, GameController& s) {
 
 // ---- creation and the scene start ----
 
+GameController* GameController::CurrentView::get() const { return CurrentRound::GetAs<GameController>(); }
+
+GameController::CurrentView& GameController::CurrentView::operator=(GameController* round) {
+    if (round) CurrentRound::Set(round);
+    else CurrentRound::Clear();
+    return *this;
+}
+
 void GameController::Awake() {
-    THIS = this;
-    RoundHooks::SetCurrent(this);
+    THIS = this;  // the round's one current slot: boxes, music components and tools read it
     Time::targetFrameRate = 60;
     if (!musicController) {
         if (MusicController* mc = musicClock.get()) musicController = std::make_shared<ComponentRoundMusic>(mc);
         else musicController = std::make_shared<VirtualRoundMusic>();
     }
-    CurrentRound::Set(this);
 }
 
 void GameController::Start() {
     if (GameConstants::IS_TEST_MODE && bottom1Transform) {
         glm::vec3 p = bottom1Transform->localPosition();
-        bottom1Transform->SetLocalPosition({p.x, -2.85f, p.z});
+        bottom1Transform->SetLocalPosition({p.x, TEST_MODE_BOTTOM_Y, p.z});
     }
     initGame(Context().GetCurrentSong(), "", false);
     if (gameUI) gameUI->UpdateScoreInfo();
@@ -146,7 +173,7 @@ void GameController::SetRoundResultRecord(std::shared_ptr<RoundResultRecord> r) 
 // ---- start and count-in ----
 
 void GameController::startGame(int mode) {
-    if (!isReady) return;
+    if (!isReady || !roundError.empty()) return;
     if (mode != 2 && !(musicController && musicController->CanStartGame())) return;
     isStarted = true;
     if (mode >= 1) {
@@ -159,8 +186,7 @@ void GameController::startGame(int mode) {
 
 Coroutine GameController::CountInRoutine(bool isPause) {
     co_yield WaitForEndOfFrame{};
-    const float wait = isPause ? 3.0f : std::fabs(3.0f - timeMoving);
-    StartCoroutine(StartMusicRoutine(wait, isPause));
+    StartCoroutine(StartMusicRoutine(round_timing::CountInWait(isPause, timeMoving), isPause));
     if (gameUI) gameUI->StartGameCount();
     StartCoroutine(StartZoomRoutine());
 }
@@ -171,28 +197,50 @@ Coroutine GameController::StartMusicRoutine(float wait, bool isPause) {
     if (gameUI) gameUI->EndAnimation();
     gameState = GameState::PLAYING;
     if (isPause) {
-        musicController->PlayMusic();
+        PlayMusicOnTime();
         SpawnPendingLuckyStar();
         co_return;
     }
     currentTimeMusic = static_cast<float>(timeWaitBeforStart);
+    // The container runs alone for the travel time; the boxes spawned meanwhile are placed
+    // for the lead the music will have (after a revival: the lead the boxes in flight have).
+    runUp_.Begin(revivalLead_ ? *revivalLead_
+                              : RunUp::LeadFor(containerTime, musicController->GetPlayTime(), timeMoving));
+    revivalLead_.reset();
     co_yield WaitForSeconds{timeMoving};
     // Only a round that still plays gets its music: a pause, the tutorial's hold, the end of
     // the song or a loss during this wait keep it silent.
     if (gameState != GameState::PLAYING) co_return;
-    musicController->PlayMusic();
+    PlayMusicOnTime();
     SpawnPendingLuckyStar();
+}
+
+void GameController::PlayMusicOnTime() {
+    musicController->PlayMusic();
+    if (!runUp_.pending()) return;
+    // The wait ended on a frame boundary, past the travel time: the container goes back by the
+    // overshoot so that every box placed during the run-up meets the line on its music time.
+    const float overshoot = runUp_.Settle(containerTime, musicController->GetPlayTime());
+    MoveContainerBy(-overshoot);
+}
+
+void GameController::MoveContainerBy(float seconds) {
+    containerTime += seconds;
+    if (!boxsContainer) return;
+    Transform* c = boxsContainer->transform();
+    const float dir = isNoteDownToUp ? 1.0f : -1.0f;
+    c->SetLocalPosition(c->localPosition() + glm::vec3(0.0f, dir * boxSpeed * seconds, 0.0f));
 }
 
 Coroutine GameController::StartZoomRoutine() {
     if (isStartZoomDone) co_return;
     isStartZoomDone = true;
     isFocusLocked = true;
-    SetCameraZoom(0.4f, 0.0f);
+    SetCameraZoom(START_ZOOM, 0.0f);
     co_yield WaitForEndOfFrame{};
     const int bpm = musicController ? musicController->bpm() : 0;
     // A chart without a tempo gets no zoom-out wait (150 / 0 would never end).
-    const float seconds = bpm > 0 ? 150.0f / static_cast<float>(bpm) : 0.0f;
+    const float seconds = bpm > 0 ? START_ZOOM_BEATS_PER_MINUTE / static_cast<float>(bpm) : 0.0f;
     SetCameraZoom(0.0f, seconds);
     if (seconds > 0.0f) co_yield WaitForSeconds{seconds};
     isFocusLocked = false;
@@ -205,12 +253,14 @@ void GameController::SetCameraZoom(float /*zoom*/, float /*seconds*/) {}
 void GameController::Update() {
     const float dt = Time::deltaTime;
     if (musicController) musicController->Step(dt);
+    WatchAudioLoad();
     if (gameState == GameState::PLAYING) {
         currentTimeMusic += dt;
         focusTimer += dt;
         if (currentTimeMusic > static_cast<float>(timeWaitBeforStart)) {
             containerTime += dt;
-            spawnTime = containerTime < timeMoving ? containerTime : musicController->GetPlayTime() + timeMoving;
+            spawnTime = runUp_.pending() ? runUp_.SpawnTime(containerTime, timeMoving)
+                                         : musicController->GetPlayTime() + timeMoving;
             if (Context().IsCustomSong()) GenerateNoteFromOnsets();
             else GenerateNote();
             MoveBoxContainer();
@@ -224,6 +274,40 @@ void GameController::Update() {
     }
     if (gameState != GameState::PLAYING && gameState != GameState::PAUSE_TUTORIAL) return;
     if (canTouchedNote) HandleTouch();
+}
+
+void GameController::LoadSongAudio(const Song& song) {
+    Handle<GameController> self = this;
+    musicController->onLoadError = [self, song] {
+        if (GameController* gc = self.get()) gc->FailRound(round_failure::AudioLoadFailed(song));
+    };
+    audioWait_ = 0.0f;
+    awaitingAudio_ = true;
+    musicController->LoadMusic(song);
+}
+
+void GameController::WatchAudioLoad() {
+    if (!awaitingAudio_ || !roundError.empty()) return;
+    if (musicController && musicController->CanStartGame()) {
+        awaitingAudio_ = false;
+        return;
+    }
+    audioWait_ += Time::unscaledDeltaTime;
+    if (audioWait_ > round_failure::AUDIO_LOAD_TIMEOUT)
+        FailRound(round_failure::AudioLoadTimedOut(musicController ? musicController->Clock().currentSong : Song{}));
+}
+
+void GameController::FailRound(const std::string& reason) {
+    if (!roundError.empty()) return;
+    roundError = reason.empty() ? std::string("the round cannot be played") : reason;
+    awaitingAudio_ = false;
+    Debug::LogError("Round error: " + roundError);
+    RunStatus::Fail(roundError);
+    // Nothing moves, spawns or judges any more, and no result is ever shown for this round.
+    gameState = GameState::PRE_GAME_OVER;
+    isReady = true;
+    if (musicController) musicController->PauseMusic();
+    if (gameUI) gameUI->ShowRoundError(roundError);
 }
 
 void GameController::FocusCharacter(Character* character) {
@@ -245,7 +329,7 @@ void GameController::PauseGame() {
 }
 
 void GameController::ResumeGame() {
-    if (gameState == GameState::PAUSE_TUTORIAL) return;
+    if (gameState == GameState::PAUSE_TUTORIAL || !roundError.empty()) return;
     if (gameState == GameState::GAME_OVER || gameState == GameState::PRE_GAME_OVER) return;
     gameState = GameState::PREPARING;
     if (isStarted) StartCoroutine(CountInRoutine(containerTime > 0.0f));
@@ -270,7 +354,7 @@ void GameController::PauseTutorial() {
 void GameController::ResumeTutorial() {
     if (gameState != GameState::PAUSE_TUTORIAL) return;
     gameState = GameState::PLAYING;
-    musicController->PlayMusic();
+    PlayMusicOnTime();  // the tutorial may have held the round inside the run-up
 }
 
 // ---- speeds ----
@@ -286,7 +370,7 @@ void GameController::resetSpeed() {
         // A chart offset or a remote value that stops or reverses the boxes: keep them moving
         // at the built-in base speed instead.
         Debug::LogWarning("resetSpeed: box speed " + Num(boxSpeed) + " is not usable, using the base speed");
-        boxSpeed = baseBoxSpeed > 0.0f && std::isfinite(baseBoxSpeed) ? baseBoxSpeed : 6.25f;
+        boxSpeed = baseBoxSpeed > 0.0f && std::isfinite(baseBoxSpeed) ? baseBoxSpeed : FALLBACK_BOX_SPEED;
     }
     timeMoving = distanceMoving / boxSpeed;
     if (musicController) musicController->Clock().SetBoxSpeed(boxSpeed);
@@ -336,16 +420,8 @@ void GameController::SkipTime(float seconds) {
     if (!musicController) return;
     const float t = musicController->GetPlayTime() + seconds;
     musicController->SetTimePlayMusic(t);
-    boxSquarePool.ReturnAllToPool();
-    boxSquareLongPool.ReturnAllToPool();
-    boxNumPool.ReturnAllToPool();
-    for (auto& [key, pool] : specialBoxPoolHash) pool->ReturnAllToPool();
-    if (boxsContainer) {
-        Transform* c = boxsContainer->transform();
-        const float dir = isNoteDownToUp ? 1.0f : -1.0f;
-        c->SetLocalPosition(c->localPosition() + glm::vec3(0.0f, dir * boxSpeed * (timeMoving + seconds), 0.0f));
-    }
-    containerTime += timeMoving + seconds;
+    boxPools_.ReturnNoteBoxes();
+    MoveContainerBy(timeMoving + seconds);
     musicController->Clock().SkipNoteToTime(t);
     TimeMusicTrigger::SkipAllInScene(t);
 }
@@ -364,28 +440,22 @@ void GameController::DebugSwapCharacter() {
 Coroutine GameController::LoadMapData(Song song) {
     inUseMapId = PlayerPrefs::GetString("MAP-InUseCharacter", "default-map");
     LevelController& lc = Context();
-    if (!mapData && background) {
-        const std::string suffix =
-            lc.gameDifficultMode == 1 ? "" : std::string("-") + DifficultyName(lc.gameDifficultMode);
-        SceneObject* tmpl = nullptr;
-        if (MapData* test = TestStage::Get()) tmpl = test->gameObject();
-        if (!tmpl && !suffix.empty() && files::IsSafeFileId(song.id + suffix)) tmpl = Resources::Load<SceneObject>("maps/" + song.id + suffix);
-        if (!tmpl && files::IsSafeFileId(song.id)) tmpl = Resources::Load<SceneObject>("maps/" + song.id);
-        if (!tmpl) {
-            Debug::LogWarning("No stage for song " + song.id + ", using maps/default");
-            tmpl = Resources::Load<SceneObject>("maps/default");
-        }
-        if (tmpl) {
-            SceneObject* stage = Instantiate(tmpl, background.get());
-            stage->SetActive(true);
-            mapData = stage->GetComponent<MapData>();
-        }
-    }
+    if (!mapData && background) PlaceStage(song, lc.gameDifficultMode);
     if (!mapData) Debug::LogError("LoadMapData: the round has no stage");
     if (mapData) co_yield WaitForStageMods(mapData->allModLoader);
     OnStageReady();
+    if (song.id.empty()) {
+        FailRound(round_failure::NoSong());
+        co_return;
+    }
     musicController->Init(song, this);
-    musicController->LoadMusic(song);
+    if (auto problem = round_failure::ChartProblem(song, musicController->Clock().levelData,
+                                                   static_cast<int>(lc.gameDifficultMode), lc.IsCustomSong())) {
+        FailRound(*problem);
+        co_return;
+    }
+    LoadSongAudio(song);
+    if (!roundError.empty()) co_return;
     const int bpm = musicController->bpm();
     focusInterval = bpm > 0 ? static_cast<float>(GameConstants::FOCUS_CHANGE_BEATS) * 60.0f / static_cast<float>(bpm)
                             : 0.0f;
@@ -408,13 +478,7 @@ Coroutine GameController::LoadMapData(Song song) {
     }
     LoadCustomTimeBar();
     ResetPerfectArea();
-    if (Camera* cam = mainCamera ? mainCamera.get() : Camera::main()) {
-        const float oldSize = cam->orthographicSize;
-        const float newSize = 3.2f / std::min(cam->aspect(), GameConstants::MAX_CAMERA_ASPECT);
-        cam->orthographicSize = newSize;
-        baseCameraSize = newSize;
-        RescaleLayout(oldSize, newSize);
-    }
+    FitCamera();
     if (mapData) baseMapScale = mapScale = mapData->transform()->localScale().x;
     ComputeDistanceMoving();
     resetSpeed();
@@ -426,6 +490,33 @@ Coroutine GameController::LoadMapData(Song song) {
         animationRoutine = StartCoroutine(PlayStartAnimationsRoutine());
     }
     lc.mapPreloadId.clear();
+}
+
+void GameController::PlaceStage(const Song& song, int difficulty) {
+    const std::string suffix = difficulty == 1 ? "" : std::string("-") + DifficultyName(difficulty);
+    SceneObject* tmpl = nullptr;
+    if (MapData* test = TestStage::Get()) tmpl = test->gameObject();
+    if (!tmpl && !suffix.empty() && files::IsSafeFileId(song.id + suffix))
+        tmpl = Resources::Load<SceneObject>("maps/" + song.id + suffix);
+    if (!tmpl && files::IsSafeFileId(song.id)) tmpl = Resources::Load<SceneObject>("maps/" + song.id);
+    if (!tmpl) {
+        Debug::LogWarning("No stage for song " + song.id + ", using maps/default");
+        tmpl = Resources::Load<SceneObject>("maps/default");
+    }
+    if (!tmpl) return;
+    SceneObject* stage = Instantiate(tmpl, background.get());
+    stage->SetActive(true);
+    mapData = stage->GetComponent<MapData>();
+}
+
+void GameController::FitCamera() {
+    Camera* cam = mainCamera ? mainCamera.get() : Camera::main();
+    if (!cam) return;
+    const float oldSize = cam->orthographicSize;
+    const float newSize = CAMERA_SIZE_AT_UNIT_ASPECT / std::min(cam->aspect(), GameConstants::MAX_CAMERA_ASPECT);
+    cam->orthographicSize = newSize;
+    baseCameraSize = newSize;
+    RescaleLayout(oldSize, newSize);
 }
 
 Coroutine GameController::LoadMyPlayer(MapData*) { co_return; }
@@ -514,7 +605,7 @@ Coroutine GameController::PlayAnimationsRoutine(std::vector<Handle<SceneObject>>
     if (gameUI) gameUI->StartAnimation();
     afterAnimations = [this, lose] { lose ? LoseAnimationEnd() : EndAnimationEnd(); };
     FocusCharacter(nullptr);
-    co_yield WaitForSeconds{1.0f};
+    co_yield WaitForSeconds{END_ANIMATIONS_DELAY};
     for (auto& h : list) co_yield RunAnimation(h);
     if (lose) LoseAnimationEnd();
     else EndAnimationEnd();
@@ -615,10 +706,12 @@ void GameController::Revival(bool half) {
     // The music goes back by the rewind time, but never before the start of the song.
     const float now = musicController->GetPlayTime();
     const float back = std::min(GameConstants::REVIVAL_REWIND_TIME, std::max(0.0f, now));
+    // The boxes in flight keep their places: the restart's run-up ends on the lead they have.
+    revivalLead_ = containerTime - now;
     musicController->SetTimePlayMusic(now - back);
     revivalRewind_ = back;
     Handle<GameController> self = this;
-    StartCoroutine(DelayedCall::InvokeAfterDelay(0.5f, [self] {
+    StartCoroutine(DelayedCall::InvokeAfterDelay(REVIVAL_RESTART_DELAY, [self] {
         if (GameController* gc = self.get()) gc->ResumeAfterRevival();
     }));
 }
@@ -627,29 +720,18 @@ void GameController::ResumeAfterRevival() {
     // The container goes back with the music plus the travel time, but never before its
     // start: the boxes stay where the (possibly shortened) rewind puts the notes.
     const float back = std::min(revivalRewind_ + timeMoving, std::max(0.0f, containerTime));
-    containerTime -= back;
-    if (boxsContainer) {
-        Transform* c = boxsContainer->transform();
-        const float dir = isNoteDownToUp ? -1.0f : 1.0f;
-        c->SetLocalPosition(c->localPosition() + glm::vec3(0.0f, dir * boxSpeed * back, 0.0f));
-    }
+    MoveContainerBy(-back);
     undyingUntil = musicController->GetPlayTime() + GameConstants::REVIVAL_GRACE_TIME;
     musicController->Clock().ChangeBPM(musicController->bpm());
     startGame(0);
 }
 
 float GameController::GetAccuracy() const {
-    const int n = perfectCount + goodCount + coolCount + badCount + missCount;
-    if (n == 0) return 100.0f;
-    const float w = static_cast<float>(perfectCount) * 1.0f + static_cast<float>(goodCount) * 0.75f +
-                    static_cast<float>(coolCount) * 0.5f + static_cast<float>(badCount) * 0.25f;
-    return std::trunc(w / static_cast<float>(n) * 10000.0f) / 100.0f;
+    return round_score::Accuracy({perfectCount, goodCount, coolCount, badCount, missCount});
 }
 
 int GameController::GetTopPercent() const {
-    const float p = GetPerfectPercent() * 0.5f;
-    const int r = static_cast<int>(200.0f - 2.0f * GetAccuracy() - p);
-    return std::clamp(r, 1, 99);
+    return round_score::TopPercent(GetAccuracy(), GetPerfectPercent());
 }
 
 void GameController::AddScore(int points) {
@@ -727,7 +809,7 @@ void GameController::StartLoadNextLevel() {
 }
 
 Coroutine GameController::BeginSceneChangeRoutine() {
-    co_yield WaitForSeconds{0.6f};
+    co_yield WaitForSeconds{SCENE_CHANGE_DELAY};
     Handle<GameController> self = this;
     AdsManager::ins().ShowAdsAndLoading(
         true,
@@ -766,7 +848,7 @@ void GameController::GoToHome() {
 }
 
 Coroutine GameController::GoToHomeCor() {
-    co_yield WaitForSeconds{1.0f};
+    co_yield WaitForSeconds{GO_HOME_DELAY};
     LevelController& lc = Context();
     std::string scene = lc.IsStoryMode() ? SCENE_HOME : SCENE_LEVEL_SELECT;
     if (!lc.eventId.empty()) scene = lc.eventId;
@@ -801,9 +883,14 @@ music::TickEvent* GameController::GetBeatEvent() { return musicController ? &mus
 void GameController::OnDestroy() {
     Tweens::KillByTarget(this);
     if (musicController) musicController->Dispose();
-    if (THIS.get() == this) THIS = {};
-    if (RoundHooks::Current() == this) RoundHooks::SetCurrent(nullptr);
     CurrentRound::Clear(this);
 }
+
+NF_REGISTER_RESET("gameplay.round_statics", [] {
+    GameController::notDie = false;
+    GameController::SCORE_TOUCHED_PERFECT = 3;
+    GameController::SCORE_TOUCHED_GOOD = 2;
+    GameController::SCORE_TOUCHED_COOL = 1;
+});
 
 }  // namespace nf

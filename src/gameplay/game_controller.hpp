@@ -10,7 +10,9 @@
 // with the box speed.
 //
 // The extra game modes derive from this class and override its virtual operations; the
-// virtual operations are declared below in their fixed slot order. All arithmetic is single
+// virtual operations are declared below grouped by concern. The bodies of score, box pools,
+// judging geometry and round timing live in small helpers (round_score, round_box_pools,
+// round_judging, round_timing); the round's failures in round_failure. All arithmetic is single
 // precision. Everything runs on the main thread, in the frame step and the routines of the
 // controller; the state field is the only arbitration between those routines.
 #include <array>
@@ -27,11 +29,15 @@
 #include "foundation/object_pool.hpp"
 #include "gameplay/box_event.hpp"
 #include "gameplay/judgement_text.hpp"
+#include "gameplay/round_box_pools.hpp"
 #include "gameplay/round_hooks.hpp"
+#include "gameplay/round_judging.hpp"
 #include "music/round_link.hpp"
 #include "music/stage_health.hpp"
 #include "gameplay/round_music.hpp"
+#include "gameplay/round_timing.hpp"
 #include "gameplay/scene_controller.hpp"
+#include "music/note_constants.hpp"
 #include "foundation/song.hpp"
 
 namespace nf {
@@ -41,6 +47,9 @@ class HealthBar;
 class MapData;
 class GameUI;
 class Character;
+namespace music {
+class NoteMappingData;
+}  // namespace music
 
 class GameController : public SceneController, public IRoundController, public IMusicRound,
                        public IHealthRound {
@@ -54,26 +63,36 @@ public:
 
     enum class GameState { PREPARING = 0, PLAYING = 1, PAUSE = 2, GAME_OVER = 3, PRE_GAME_OVER = 4, PAUSE_TUTORIAL = 5 };
 
+    // The round's one current slot (CurrentRound) seen as a GameController: reading it reads
+    // the slot, assigning it sets (or, with nullptr, clears) the slot.
+    class CurrentView {
+    public:
+        GameController* get() const;
+        GameController* operator->() const { return get(); }
+        explicit operator bool() const { return get() != nullptr; }
+        CurrentView& operator=(GameController* round);
+    };
+
     // ---- statics ----
-    static inline Handle<GameController> THIS;
+    static inline CurrentView THIS;
     static inline bool notDie = false;
     static inline int SCORE_TOUCHED_PERFECT = 3;
     static inline int SCORE_TOUCHED_GOOD = 2;
     static inline int SCORE_TOUCHED_COOL = 1;
     static constexpr int SCORE_NOTE_SINGLE = 1;
     static constexpr int SCORE_NOTE_BONUS = 5;
-    static constexpr int NUMBER_NOTE_BONUS = 150;
+    static constexpr int NUMBER_NOTE_BONUS = music::NUMBER_NOTE_BONUS;
     static constexpr int NUMBER_NOTE_GEN_BEFORE = 5;
-    static constexpr int TOTAL_NOTE_ABS_PER_SONG = 400;
+    static constexpr int TOTAL_NOTE_ABS_PER_SONG = music::TOTAL_NOTE_ABS_PER_SONG;
     static constexpr int NEXT_ROUND_STATE = 1;
     static constexpr int NEXT_BONUS_TIME = 2;
     static constexpr int PREVIEW_MODE = 99;
-    static constexpr float DEFAULT_BOX_SIZE_OF_NOTE_SINGLE = 2.8f;
+    static constexpr float DEFAULT_BOX_SIZE_OF_NOTE_SINGLE = music::LONG_NOTE_MIN_SIZE;
     static constexpr float TIME_CHECK_GEN_NOTE = 0.2f;
     static constexpr float TIME_RESET_DELAY = 0.25f;
-    static constexpr float PERFECT_AREA_RATIO = 0.5f;
-    static constexpr float GOOD_AREA_RATIO = 0.75f;
-    static constexpr float COOL_AREA_RATIO = 0.9f;
+    static constexpr float PERFECT_AREA_RATIO = round_judging::PERFECT_AREA_RATIO;
+    static constexpr float GOOD_AREA_RATIO = round_judging::GOOD_AREA_RATIO;
+    static constexpr float COOL_AREA_RATIO = round_judging::COOL_AREA_RATIO;
 
     // ---- pools and templates ----
     ObjectPool boxSquarePool, boxSquareLongPool, boxNumPool;
@@ -174,90 +193,107 @@ public:
     // What the last judgement text showed (also kept without a text template).
     std::string lastComboText, lastTimingText;
 
-    // ======== virtual operations, in slot order ========
-    virtual TouchJudgement JudgeBoxTouch(BoxBase& box);
-    virtual void ReleaseTouchedBox(BoxBase* box, int finger);
-    virtual void PushFinishedGameActivity();
+    // ======== virtual operations, grouped by concern ========
+    // (the destruction handler, the scene-start handler and the frame step are OnDestroy,
+    // Start and Update below)
+    // ---- set-up, stage and loading ----
     virtual void initGame(const Song& song, const std::string& text, bool flag);
-    virtual void ResetPerfectArea();
-    bool IsOpNoteSameWithPlayer() const override;
-    virtual const std::vector<Handle<Transform>>& GetDefaultBoxPos(bool upward);
-    TouchJudgement PlayBoxTouchedEffectText(BoxBase& box) override;
-    virtual void GoToHome();
-    virtual void PlayTouchAnimMiss(int lane, bool upward);
-    virtual TextScoreBonusEffect* SpawnJudgementText();
-    virtual void LoadCustomHealthBar(MapData* stage);
-    virtual Coroutine GoToHomeCor();
-    bool isTriggerPerfect(BoxBase& box) override;
-    virtual bool IsBoxOverLine(BoxBase& box, float d);
-    virtual void HoldLongBox(BoxBase& box, int finger, glm::vec3 point);
-    virtual void PauseGame();
-    virtual void OnStartAnimationsDone();
-    virtual Coroutine LoadMyPlayer(MapData* replaced);
-    void OnTouchedBox(BoxBase& box) override;
-    virtual void OnTapAreaLoaded();
-    virtual std::shared_ptr<RoundResultRecord> GetRoundResultRecord();
-    virtual void LoadCustomCharacterHealthBar(Character* player, Character* opponent);
-    bool isTriggerExitBottom1(BoxBase& box) override;
-    virtual void ClearBoxPools(bool destroy);
-    void HandleMissNote(BoxBase& box) override;
-    void TruePressButton(bool isOpponentBox) override;
-    // (destruction handler: OnDestroy below)
-    virtual bool IsPressLine(float y);
     virtual void LoadLayoutConstants();
-    virtual std::shared_ptr<RoundResultRecord> CreateRoundResultRecord(const std::string& songId, int week,
-                                                                       const std::string& weekId,
-                                                                       DifficultyMode difficulty);
-    virtual void FocusCharacter(Character* character);
-    void PlayTouchAnim(int lane, bool upward) override;
-    virtual bool IsTouchNearBox(glm::vec3 p, BoxBase& box, bool isLongPool, bool includeTouched);
-    virtual Coroutine LoadTapArea();
-    virtual bool isTriggerEnterBottom1(BoxBase& box);
-    virtual void Revival(bool half);
-    virtual void StartLoadNextLevel();
-    virtual void NextLevel();
-    virtual void LoadCustomTimeBar();
-    virtual void ReportSongFailed();
-    bool IsBoxPassTouchArea(BoxBase& box) override;
+    virtual Coroutine LoadMapData(Song song);
+    virtual void OnStageReady();
+    virtual Coroutine LoadMyPlayer(MapData* replaced);
+    virtual Coroutine LoadCompanionPlayer(MapData* replaced);
     virtual Coroutine LoadOPPlayer(MapData* replaced);
-    Transform* GetPerfectArea(bool upward) const override;
-    // (scene-start handler: Start below)
+    virtual Coroutine LoadTapArea();
+    virtual void OnTapAreaLoaded();
+    virtual void ResetPerfectArea();
+    virtual void LoadCustomHealthBar(MapData* stage);
+    virtual void LoadCustomTimeBar();
+    virtual void LoadCustomCharacterHealthBar(Character* player, Character* opponent);
     virtual void AddTick(MapData* stage);
     // Takes the stage's beat listeners off the music clock again (before the stage goes).
     virtual void RemoveTick(MapData* stage);
-    virtual bool isTriggerEnterTop(BoxBase& box);
-    virtual void ReportSongCompleted();
-    virtual void EndAnimationEnd();
-    virtual void HandleTouch();
-    virtual void MoveBoxContainer();
-    virtual Coroutine LoadCompanionPlayer(MapData* replaced);
-    // (frame step: Update below)
-    virtual Coroutine LoadMapData(Song song);
-    virtual void ShowResult();
-    void HandleTouchSuccessNote(BoxBase& box) override;
-    virtual void ResetRound();
-    void StopLoopTouchAnime(int lane, bool upward) override;
-    virtual bool IsTouchOnBox(glm::vec3 p, BoxBase& box, bool isLongPool, bool includeTouched);
-    virtual void MissPressButton(int lane, bool upward);
-    void MissNote(int lane, float damage) override;
-    void StartLoopTouchAnim(int lane, bool upward) override;
-    virtual bool IsBoxTouchLine(BoxBase& box);
-    virtual void OnBoxTriggerPrefectLine(BoxBase& box);
     virtual void RescaleLayout(float oldSize, float newSize);
-    virtual std::vector<BoxBase*> getBoxTouched(glm::vec3 point, bool onlyLong, bool includeTouched);
-    virtual void ResyncBoxContainer();
-    void addTouchEffect(BoxBase& box, glm::vec3 position, int lane, SceneObject* effectTemplate) override;
-    virtual void PressBox(BoxBase& box, int finger, glm::vec3 containerPoint, glm::vec3 worldPoint);
-    Transform* GetBoxsContainer(bool upward) const override;
-    virtual void SpawnPendingLuckyStar();
-    virtual void PreGameOver();
-    virtual void ReportSongStarted();
-    virtual void OnStageReady();
-    virtual void HandleEndTouchSuccessNote(BoxBase& box);
-    virtual void HandleLanePress(glm::vec3 worldPoint, const std::vector<BoxBase*>& pressed);
-    virtual void updateScore(int newScore);
-    virtual void SetRoundResultRecord(std::shared_ptr<RoundResultRecord> record);
+    virtual void OnStartAnimationsDone();
+    virtual void ResetRound();
+    // ---- pause and resume ----
+    virtual void PauseGame();
     virtual void ResumeGame();
+    // ---- spawning, pools and the box container ----
+    virtual const std::vector<Handle<Transform>>& GetDefaultBoxPos(bool upward);
+    bool IsOpNoteSameWithPlayer() const override;
+    virtual void ClearBoxPools(bool destroy);
+    virtual void MoveBoxContainer();
+    virtual void ResyncBoxContainer();
+    Transform* GetBoxsContainer(bool upward) const override;
+    // ---- judging geometry (what the boxes ask) ----
+    Transform* GetPerfectArea(bool upward) const override;
+    bool isTriggerPerfect(BoxBase& box) override;
+    virtual bool IsBoxOverLine(BoxBase& box, float d);
+    bool isTriggerExitBottom1(BoxBase& box) override;
+    virtual bool isTriggerEnterBottom1(BoxBase& box);
+    virtual bool isTriggerEnterTop(BoxBase& box);
+    bool IsBoxPassTouchArea(BoxBase& box) override;
+    virtual bool IsBoxTouchLine(BoxBase& box);
+    virtual bool IsPressLine(float y);
+    virtual bool IsTouchNearBox(glm::vec3 p, BoxBase& box, bool isLongPool, bool includeTouched);
+    virtual bool IsTouchOnBox(glm::vec3 p, BoxBase& box, bool isLongPool, bool includeTouched);
+    virtual std::vector<BoxBase*> getBoxTouched(glm::vec3 point, bool onlyLong, bool includeTouched);
+    virtual TouchJudgement JudgeBoxTouch(BoxBase& box);
+    virtual void OnBoxTriggerPrefectLine(BoxBase& box);
+    // ---- touches: press, hold, release ----
+    virtual void HandleTouch();
+    virtual void PressBox(BoxBase& box, int finger, glm::vec3 containerPoint, glm::vec3 worldPoint);
+    virtual void HoldLongBox(BoxBase& box, int finger, glm::vec3 point);
+    virtual void ReleaseTouchedBox(BoxBase* box, int finger);
+    virtual void HandleLanePress(glm::vec3 worldPoint, const std::vector<BoxBase*>& pressed);
+    void OnTouchedBox(BoxBase& box) override;
+    void TruePressButton(bool isOpponentBox) override;
+    virtual void MissPressButton(int lane, bool upward);
+    // ---- score, combo and health ----
+    TouchJudgement PlayBoxTouchedEffectText(BoxBase& box) override;
+    virtual void updateScore(int newScore);
+    void HandleTouchSuccessNote(BoxBase& box) override;
+    virtual void HandleEndTouchSuccessNote(BoxBase& box);
+    void HandleMissNote(BoxBase& box) override;
+    void MissNote(int lane, float damage) override;
+    virtual void SpawnPendingLuckyStar();
+    // ---- effects, judgement texts and the camera ----
+    virtual TextScoreBonusEffect* SpawnJudgementText();
+    void addTouchEffect(BoxBase& box, glm::vec3 position, int lane, SceneObject* effectTemplate) override;
+    void PlayTouchAnim(int lane, bool upward) override;
+    virtual void PlayTouchAnimMiss(int lane, bool upward);
+    void StartLoopTouchAnim(int lane, bool upward) override;
+    void StopLoopTouchAnime(int lane, bool upward) override;
+    virtual void FocusCharacter(Character* character);
+    // ---- end of song, game over and revival ----
+    virtual void PreGameOver();
+    virtual void EndAnimationEnd();
+    virtual void ShowResult();
+    virtual void Revival(bool half);
+    // ---- navigation ----
+    virtual void GoToHome();
+    virtual Coroutine GoToHomeCor();
+    virtual void StartLoadNextLevel();
+    virtual void NextLevel();
+    // ---- round record and reports ----
+    virtual std::shared_ptr<RoundResultRecord> CreateRoundResultRecord(const std::string& songId, int week,
+                                                                       const std::string& weekId,
+                                                                       DifficultyMode difficulty);
+    virtual std::shared_ptr<RoundResultRecord> GetRoundResultRecord();
+    virtual void SetRoundResultRecord(std::shared_ptr<RoundResultRecord> record);
+    virtual void PushFinishedGameActivity();
+    virtual void ReportSongStarted();
+    virtual void ReportSongFailed();
+    virtual void ReportSongCompleted();
+
+    // ---- the round's error path ----
+    // Why the round could not be played (chart, audio, song), empty while nothing went wrong.
+    std::string roundError;
+    bool HasRoundError() const { return !roundError.empty(); }
+    // Ends the round by an error: logs "Round error: <reason>", records it as the run's
+    // outcome, stops music and boxes, shows it to the player. Only the first reason counts.
+    void FailRound(const std::string& reason);
 
     // ======== non-virtual operations ========
     void startGame(int mode) override;
@@ -285,6 +321,14 @@ public:
     ObjectPool& GetSpecialBoxPool(const std::string& name);
     std::pair<int, glm::vec3> GetLanePosition(int groupIndex, int noteId, bool upward);
     void ToggleTestGroupNoteStatus() { isTestGroupNote = !isTestGroupNote; }
+    // Applies the stage's note mapping and the chart dispatcher to one note; false when the
+    // note is dropped (mapping type -1, a negative id, or taken by the dispatcher).
+    bool MapNote(const music::NoteMappingData* mapping, int& noteId, std::string& tag, bool& mustHitSection);
+    // Whether a note's box is shown: the player's always (and its end is remembered), the
+    // opponent's only far enough after the player's last note and when the settings allow.
+    bool NoteVisible(bool isPlayer, float start, float ownNoteEnd);
+    // Pairs the chord partners of one spawn pass (pressed together).
+    void PairChordPartners(const std::vector<BoxBase*>& spawned);
 
     // movement
     void ComputeDistanceMoving();
@@ -380,6 +424,10 @@ protected:
     Coroutine SkipAnimationsRoutine();
     Coroutine BeginSceneChangeRoutine();
     void SetCameraZoom(float zoom, float seconds);
+    // The song's stage for the difficulty (else the song's, else the test stage) under `background`.
+    void PlaceStage(const Song& song, int difficulty);
+    // The camera's size for its aspect, and the layout rescaled to it.
+    void FitCamera();
 
 private:
     void HandleFingerTouches();
@@ -387,9 +435,20 @@ private:
     void PressWithPartner(BoxBase* first, glm::vec3 point, glm::vec3 w, std::vector<Handle<SceneObject>>& into);
     glm::vec3 ScreenToWorld(glm::vec2 screen) const;
     BoxBase* BoxOf(const Handle<SceneObject>& obj);
-    void ForEachActiveIn(ObjectPool& pool, const std::function<void(BoxBase*)>& fn);
-    std::unordered_map<uint64_t, Handle<BoxBase>> boxOf_;
+    RoundBoxPools boxPools_{boxSquarePool, boxSquareLongPool, boxNumPool, specialBoxPoolHash};
+    // Moves the container (and its clock) on by game seconds; negative seconds go back.
+    void MoveContainerBy(float seconds);
+    // Plays the music; at the end of a run-up, first pulls the container back by the overshoot.
+    void PlayMusicOnTime();
+    // Starts loading the song's audio; a load error ends the round through its error path.
+    void LoadSongAudio(const Song& song);
+    // Gives up on song audio that has not answered within the time limit.
+    void WatchAudioLoad();
+    bool awaitingAudio_ = false;
+    float audioWait_ = 0.0f;
     float revivalRewind_ = 0.0f;
+    RunUp runUp_;
+    std::optional<float> revivalLead_;
     StageAudio stageAudio_;
 };
 

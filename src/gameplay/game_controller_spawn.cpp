@@ -15,7 +15,14 @@ namespace nf {
 
 namespace {
 
-
+// Drawn size of a box whose mapped template is short-only.
+constexpr float SHORT_ONLY_BOX_SIZE = 0.5f;
+// Depth of the boxes after the first one, on stages with and without a video player.
+constexpr float BOX_Z_WITH_VIDEO = -2.0f;
+constexpr float BOX_Z = 0.0f;
+// Onset strengths: below this range the strengths are used as they are.
+constexpr float ONSET_STRENGTH_MIN_RANGE = 4.0f;
+constexpr float ONSET_STRENGTH_SCALE = 100.0f;
 
 bool IsPlayerNote(bool mustHitSection, bool isDataSwap) {
     LevelController* lc = LevelController::ins();
@@ -25,36 +32,14 @@ bool IsPlayerNote(bool mustHitSection, bool isDataSwap) {
 
 }  // namespace
 
-BoxBase* GameController::BoxOf(const Handle<SceneObject>& obj) {
-    // The box of each pooled object is found once, when the object is made.
-    auto it = boxOf_.find(obj.key());
-    if (it != boxOf_.end()) return it->second.get();
-    SceneObject* o = obj.get();
-    BoxBase* b = o ? o->GetComponent<BoxBase>() : nullptr;
-    if (b) boxOf_.emplace(obj.key(), b);
-    return b;
-}
-
-void GameController::ForEachActiveIn(ObjectPool& pool, const std::function<void(BoxBase*)>& fn) {
-    for (const Handle<SceneObject>& entry : pool.activeObjects()) {
-        SceneObject* o = entry.get();
-        if (!o || !o->activeSelf()) continue;
-        if (BoxBase* b = BoxOf(entry)) fn(b);
-    }
-}
+BoxBase* GameController::BoxOf(const Handle<SceneObject>& obj) { return boxPools_.BoxOf(obj); }
 
 void GameController::ForEachActiveBox(const std::function<void(BoxBase*)>& fn, bool includeShort, bool includeLong) {
-    if (includeShort) {
-        ForEachActiveIn(boxSquarePool, fn);
-        for (auto& [key, pool] : specialBoxPoolHash) ForEachActiveIn(*pool, fn);
-    }
-    if (includeLong) ForEachActiveIn(boxSquareLongPool, fn);
+    boxPools_.ForEachActive(fn, includeShort, includeLong);
 }
 
-
 float GameController::NoteTimeOffset() const {
-    return containerTime - spawnTime + GameConstants::MUSIC_DELAY_TIME + GameConstants::NOTE_DELAY_TIME +
-           static_cast<float>(SettingController::timeNoteDelay) / 1000.0f;
+    return round_timing::NoteTimeOffset(containerTime, spawnTime);
 }
 
 void GameController::GenerateNote() {
@@ -78,33 +63,13 @@ void GameController::GenerateNote() {
         if (note.bpm > 0) clock.ChangeBPM(note.bpm);
 
         const music::NoteMappingData* mapping = mapData ? mapData->GetNoteMappingData() : nullptr;
-        if (mapping) {
-            if (const music::NoteMappingItem* item = mapping->FindNoteMappingItem(noteId, tag, mustHitSection)) {
-                if (item->mappingNoteType == -1) continue;
-                tag = item->mappingTag;
-                if (item->mappingId != -2) noteId = item->mappingId;
-                if (item->mappingNoteType == 2) mustHitSection = true;
-                else if (item->mappingNoteType == 1) mustHitSection = false;
-            }
-        }
-        if (EventHandler* events = EventHandler::ins()) {
-            const nlohmann::json data = {{"note_id", noteId}, {"note_tag", tag}, {"mustHitSection", mustHitSection}};
-            if (noteId < 0 || events->HandleEvent(music::ChartEventType::GENERATE_NOTE, data)) continue;
-        } else if (noteId < 0) {
-            continue;
-        }
+        if (!MapNote(mapping, noteId, tag, mustHitSection)) continue;
         if (!note.notes.empty()) note.notes.front().startTime = start;
 
         const bool isPlayer = IsPlayerNote(mustHitSection, isDataSwap);
         const float size = std::max(length * boxSpeed, GameConstants::BOX_SIZE);
         const bool isLong = size >= DEFAULT_BOX_SIZE_OF_NOTE_SINGLE;
-        bool visible = true;
-        if (isPlayer) {
-            lastOwnNoteEnd = start + length;
-        } else if (!isTwoVexlerMode) {
-            visible = start - lastOwnNoteEnd > GameConstants::MIN_OPPONENT_NOTE_GAP && SettingController::isDisplayOpNote;
-            if (songID == Song::TutorialId) visible = visible && GameConstants::SHOW_TUTORIAL_OPPONENT_NOTES == 1;
-        }
+        const bool visible = NoteVisible(isPlayer, start, start + length);
         const bool plain = tag.empty() || !mapping || !mapping->GetNoteTemplate(noteId, tag, isPlayer, isLong);
         const int L = std::clamp(noteId % 4, 0, 3);
         const float S = laneLastNoteStart[static_cast<size_t>(L)];
@@ -139,22 +104,57 @@ void GameController::GenerateNote() {
         }
     }
 
-    if (spawned.size() >= 3) {
-        for (BoxBase* b : spawned) {
-            if (b->isOpponent || b->relationshipBox) continue;
-            int want = b->lane == 0 ? 1 : b->lane == 3 ? 2 : -1;
-            if (want < 0) continue;
-            for (BoxBase* other : spawned)
-                if (other != b && other->lane == want) {
-                    b->relationshipBox = other;
-                    other->relationshipBox = b;
-                    break;
-                }
-        }
-    }
+    PairChordPartners(spawned);
     prevLaneA = curLaneA;
     prevLaneB = curLaneB;
     curLaneA = curLaneB = -1;
+}
+
+bool GameController::MapNote(const music::NoteMappingData* mapping, int& noteId, std::string& tag,
+                             bool& mustHitSection) {
+    if (mapping) {
+        if (const music::NoteMappingItem* item = mapping->FindNoteMappingItem(noteId, tag, mustHitSection)) {
+            if (item->mappingNoteType == -1) return false;
+            tag = item->mappingTag;
+            if (item->mappingId != -2) noteId = item->mappingId;
+            if (item->mappingNoteType == 2) mustHitSection = true;
+            else if (item->mappingNoteType == 1) mustHitSection = false;
+        }
+    }
+    if (noteId < 0) return false;
+    if (EventHandler* events = EventHandler::ins()) {
+        const nlohmann::json data = {{"note_id", noteId}, {"note_tag", tag}, {"mustHitSection", mustHitSection}};
+        if (events->HandleEvent(music::ChartEventType::GENERATE_NOTE, data)) return false;
+    }
+    return true;
+}
+
+bool GameController::NoteVisible(bool isPlayer, float start, float ownNoteEnd) {
+    if (isPlayer) {
+        lastOwnNoteEnd = ownNoteEnd;
+        return true;
+    }
+    if (isTwoVexlerMode) return true;
+    bool visible = start - lastOwnNoteEnd > GameConstants::MIN_OPPONENT_NOTE_GAP && SettingController::isDisplayOpNote;
+    if (songID == Song::TutorialId) visible = visible && GameConstants::SHOW_TUTORIAL_OPPONENT_NOTES == 1;
+    return visible;
+}
+
+void GameController::PairChordPartners(const std::vector<BoxBase*>& spawned) {
+    // Chords of three or more: a lane-0 box pairs with a lane-1 box, a lane-3 box with a
+    // lane-2 box; the lanes in between never start a pairing.
+    if (spawned.size() < 3) return;
+    for (BoxBase* b : spawned) {
+        if (b->isOpponent || b->relationshipBox) continue;
+        const int want = b->lane == 0 ? 1 : b->lane == 3 ? 2 : -1;
+        if (want < 0) continue;
+        for (BoxBase* other : spawned)
+            if (other != b && other->lane == want) {
+                b->relationshipBox = other;
+                other->relationshipBox = b;
+                break;
+            }
+    }
 }
 
 void GameController::GenerateNoteFromOnsets() {
@@ -174,19 +174,14 @@ void GameController::GenerateNoteFromOnsets() {
         minOnsetStrength = std::min(minOnsetStrength, strength);
         const float top = std::max(maxOnsetStrength, strength);
         const float range = top - minOnsetStrength;
-        const float divisor = range >= 4.0f ? range : 1.0f;
-        if (strength > maxOnsetStrength || range < 4.0f) maxOnsetStrength = range < 4.0f ? minOnsetStrength + 1.0f : top;
-        const int value = std::abs(static_cast<int>(strength * 100.0f / divisor));
+        const bool narrow = range < ONSET_STRENGTH_MIN_RANGE;
+        const float divisor = narrow ? 1.0f : range;
+        if (strength > maxOnsetStrength || narrow) maxOnsetStrength = narrow ? minOnsetStrength + 1.0f : top;
+        const int value = std::abs(static_cast<int>(strength * ONSET_STRENGTH_SCALE / divisor));
         const int noteId = turn == 0 ? value % 4 : value % 8;
         // With no swaps the player has turn 0 and the opponent turn 1.
         const bool isPlayer = (((turn != 0) != lc->isSwapCharacter) != true) != isDataSwap;
-        bool visible = true;
-        if (isPlayer) {
-            lastOwnNoteEnd = onset.timestamp;
-        } else if (!isTwoVexlerMode) {
-            visible = onset.timestamp - lastOwnNoteEnd > GameConstants::MIN_OPPONENT_NOTE_GAP && SettingController::isDisplayOpNote;
-            if (songID == Song::TutorialId) visible = visible && GameConstants::SHOW_TUTORIAL_OPPONENT_NOTES == 1;
-        }
+        const bool visible = NoteVisible(isPlayer, onset.timestamp, onset.timestamp);
         CreateNoteBox(onset.timestamp, 1, onset.length, 0.0f, GameConstants::BOX_SIZE, isPlayer, noteId, i, visible, "", 0);
         ++i;
     }
@@ -212,11 +207,10 @@ BoxBase* GameController::CreateNoteBox(float start, int num, float length, float
     if (const music::NoteMappingData* mapping = mapData ? mapData->GetNoteMappingData() : nullptr)
         if (const music::NoteMappingTemplate* entry = mapping->FindNoteTemplateEntry(noteId, tag, isPlayer);
             entry && entry->isShortNoteOnly)
-            size = 0.5f;
+            size = SHORT_ONLY_BOX_SIZE;
     const auto& spawn = GetDefaultBoxPos(upward);
-    const float T = NoteTimeOffset() + start;
     const float spawnY = spawn.empty() || !spawn[0] ? 0.0f : spawn[0]->localPosition().y;
-    float y = upward ? spawnY - T * boxSpeed - size + GameConstants::BOX_SIZE : spawnY + T * boxSpeed;
+    float y = round_timing::BoxLocalY(upward, spawnY, NoteTimeOffset(), start, boxSpeed, size);
 
     auto [lane, point] = GetLanePosition(groupIndex, noteId, upward);
     const float x = point.x;
@@ -224,7 +218,7 @@ BoxBase* GameController::CreateNoteBox(float start, int num, float length, float
     if (generatedBoxCount == 0) {
         z = point.z;
     } else {
-        z = (mapData && mapData->videoPlayer) ? -2.0f : 0.0f;
+        z = (mapData && mapData->videoPlayer) ? BOX_Z_WITH_VIDEO : BOX_Z;
         if (groupIndex > 0 && lastBoxTransform) y = lastBoxTransform->localPosition().y;
     }
     ++generatedBoxCount;
@@ -281,11 +275,7 @@ SceneObject* GameController::GetMappedBoxFromPool(int num, float size, int noteI
     return o;
 }
 
-ObjectPool& GameController::GetSpecialBoxPool(const std::string& name) {
-    auto& slot = specialBoxPoolHash[name];
-    if (!slot) slot = std::make_unique<ObjectPool>();
-    return *slot;
-}
+ObjectPool& GameController::GetSpecialBoxPool(const std::string& name) { return boxPools_.Special(name); }
 
 std::pair<int, glm::vec3> GameController::GetLanePosition(int /*groupIndex*/, int noteId, bool upward) {
     const int lane = std::clamp(noteId % 4, 0, 3);
@@ -301,17 +291,13 @@ const std::vector<Handle<Transform>>& GameController::GetDefaultBoxPos(bool /*up
 bool GameController::IsOpNoteSameWithPlayer() const { return isOpNoteSameWithPlayer; }
 
 void GameController::ClearBoxPools(bool destroy) {
-    auto apply = [destroy](ObjectPool& p) { destroy ? p.DestroyAll() : p.ReturnAllToPool(); };
-    apply(boxSquarePool);
-    apply(boxSquareLongPool);
-    apply(boxNumPool);
-    for (auto& [key, pool] : specialBoxPoolHash) apply(*pool);
-    if (destroy) boxOf_.clear();
+    boxPools_.Clear(destroy);
     currentTimeMusic = 0.0f;
     containerTime = 0.0f;
     boxInScreenCount = passedBoxCount = generatedBoxCount = 0;
     if (boxsContainer) boxsContainer->transform()->SetLocalPosition(glm::vec3(0.0f));
     heldBoxes.clear();
+    runUp_.Cancel();
 }
 
 // ---- the box container ----
@@ -331,8 +317,7 @@ void GameController::ResyncBoxContainer() {
         const auto& spawn = GetDefaultBoxPos(b->isNoteDownToUp);
         const float spawnY = spawn.empty() || !spawn[0] ? 0.0f : spawn[0]->localPosition().y;
         glm::vec3 p = b->transform()->localPosition();
-        p.y = b->isNoteDownToUp ? spawnY - (K + b->noteStartTime) * boxSpeed - b->sizeY + GameConstants::BOX_SIZE
-                                : (K + b->noteStartTime) * boxSpeed + spawnY;
+        p.y = round_timing::BoxLocalY(b->isNoteDownToUp, spawnY, K, b->noteStartTime, boxSpeed, b->sizeY);
         b->transform()->SetLocalPosition(p);
     });
 }

@@ -12,6 +12,9 @@
 #include "gameplay/health_bar.hpp"
 #include "gameplay/lucky_item_manager.hpp"
 #include "gameplay/map_data.hpp"
+#include "gameplay/round_judging.hpp"
+#include "gameplay/round_score.hpp"
+#include "gameplay/round_timing.hpp"
 #include "gameplay/setting_controller.hpp"
 
 namespace nf {
@@ -41,23 +44,21 @@ float FastWorldY(const Transform* t) {
 float WorldY(const BoxBase& b) { return FastWorldY(b.transform()); }
 float LocalX(const BoxBase& b) { return b.transform()->localPosition().x; }
 float LocalY(const BoxBase& b) { return b.transform()->localPosition().y; }
+round_judging::BoxReach ReachOf(const BoxBase& b) {
+    const float y = WorldY(b);
+    return {LocalX(b), y, round_judging::UpperReach(y, b.sizeY), b.IsLongNote()};
+}
 }  // namespace
 
 // ---- geometry ----
 
-float GameController::GetJudgeAreaHeight() const {
-    if (!(baseBoxSpeed > 0.0f)) return 1.0f;
-    return std::min(GameConstants::MAX_TOUCH_AREA_SCALE, boxSpeed / baseBoxSpeed);
-}
+float GameController::GetJudgeAreaHeight() const { return round_judging::JudgeAreaHeight(boxSpeed, baseBoxSpeed); }
 
 float GameController::UpperReach(const BoxBase* box) {
     return UpperReachOf(*box);
 }
 
-float GameController::UpperReachOf(const BoxBase& box) {
-    const float half = GameConstants::BOX_SIZE / 2.0f;
-    return WorldY(box) + std::max(half, box.sizeY - half);
-}
+float GameController::UpperReachOf(const BoxBase& box) { return round_judging::UpperReach(WorldY(box), box.sizeY); }
 
 Transform* GameController::GetPerfectArea(bool /*upward*/) const { return tTapArea.get(); }
 
@@ -88,7 +89,7 @@ bool GameController::IsBoxTouchLine(BoxBase& box) {
 
 bool GameController::IsBoxPassTouchArea(BoxBase& box) {
     if (!tTapArea) return false;
-    return UpperReachOf(box) + GameConstants::BOX_TOUCH_TOLERANCE * GetJudgeAreaHeight() < FastWorldY(tTapArea.get());
+    return round_judging::PassedTouchArea(UpperReachOf(box), FastWorldY(tTapArea.get()), GetJudgeAreaHeight());
 }
 
 bool GameController::isTriggerEnterTop(BoxBase& box) {
@@ -104,17 +105,13 @@ bool GameController::isTriggerExitBottom1(BoxBase& box) {
 }
 
 bool GameController::IsTouchOnBox(glm::vec3 p, BoxBase& box, bool isLongPool, bool includeTouched) {
-    const float x = LocalX(box), y = WorldY(box);
-    return x - 0.79f <= p.x && p.x <= x + 0.79f && y - GameConstants::BOX_SIZE / 2.0f <= p.y &&
-           p.y <= UpperReachOf(box) && !box.isOpponent && ((isLongPool && includeTouched) || !box.isTouched);
+    return !box.isOpponent && ((isLongPool && includeTouched) || !box.isTouched) &&
+           round_judging::TouchOnBox(p, ReachOf(box));
 }
 
 bool GameController::IsTouchNearBox(glm::vec3 p, BoxBase& box, bool isLongPool, bool includeTouched) {
-    const float x = LocalX(box), y = WorldY(box);
-    const float reach = GameConstants::BOX_TOUCH_TOLERANCE * GetJudgeAreaHeight();
-    const float top = box.IsLongNote() ? UpperReachOf(box) : UpperReachOf(box) + reach;
-    return x - 1.09f <= p.x && p.x <= x + 1.09f && y - reach <= p.y && p.y <= top && !box.isOpponent &&
-           ((isLongPool && includeTouched) || !box.isTouched);
+    return !box.isOpponent && ((isLongPool && includeTouched) || !box.isTouched) &&
+           round_judging::TouchNearBox(p, ReachOf(box), GetJudgeAreaHeight());
 }
 
 std::vector<BoxBase*> GameController::getBoxTouched(glm::vec3 point, bool onlyLong, bool includeTouched) {
@@ -325,12 +322,7 @@ bool GameController::HasMissedBoxInArea(glm::vec3 /*point*/) {
 
 TouchJudgement GameController::JudgeBoxTouch(BoxBase& box) {
     Transform* p = GetPerfectArea(box.isNoteDownToUp);
-    const float P = p ? FastWorldY(p) : 0.0f, d = WorldY(box), H = GetJudgeAreaHeight();
-    auto within = [&](float ratio) { return P - ratio * H <= d && d <= P + ratio * H; };
-    if (within(PERFECT_AREA_RATIO)) return TouchJudgement::PERFECT;
-    if (within(GOOD_AREA_RATIO)) return TouchJudgement::GOOD;
-    if (within(COOL_AREA_RATIO)) return TouchJudgement::COOL;
-    return TouchJudgement::BAD;
+    return round_judging::Judge(p ? FastWorldY(p) : 0.0f, WorldY(box), GetJudgeAreaHeight());
 }
 
 void GameController::OnBoxTriggerPrefectLine(BoxBase& box) {
@@ -371,29 +363,16 @@ void GameController::countBoxPass(bool withJudgement) {
 
 // ---- score, combo and health ----
 
-std::string GameController::FormatTimingText(float offset) {
-    const float value = std::trunc(offset * 100000.0f) / 100.0f;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(value));
-    std::string s = buf;
-    if (s == "-0") s = "0";
-    return s + "ms";
-}
+std::string GameController::FormatTimingText(float offset) { return round_score::TimingText(offset); }
 
 TouchJudgement GameController::PlayBoxTouchedEffectText(BoxBase& box) {
     const TouchJudgement j = JudgeBoxTouch(box);
-    switch (j) {
-        case TouchJudgement::PERFECT: ++perfectCount; break;
-        case TouchJudgement::GOOD: ++goodCount; break;
-        case TouchJudgement::COOL: ++coolCount; break;
-        case TouchJudgement::BAD: ++badCount; break;
-    }
+    round_score::Count(j, perfectCount, goodCount, coolCount, badCount);
     ++combo;
     roundRecord->CoolCount = coolCount;
     roundRecord->GoodCount = goodCount;
     roundRecord->PerfectCount = perfectCount;
-    const float due = box.noteStartTime + GameConstants::MUSIC_DELAY_TIME + GameConstants::NOTE_DELAY_TIME +
-                      static_cast<float>(SettingController::timeNoteDelay) / 1000.0f;
+    const float due = round_timing::DueMusicTime(box.noteStartTime);
     const float offset = (musicController ? musicController->GetPlayTime() : 0.0f) - due;
     lastComboText = std::to_string(combo);
     lastTimingText = FormatTimingText(offset);
@@ -402,12 +381,7 @@ TouchJudgement GameController::PlayBoxTouchedEffectText(BoxBase& box) {
 }
 
 void GameController::PlayBoxTouchedEffectTextByState(TouchJudgement j) {
-    switch (j) {
-        case TouchJudgement::PERFECT: ++perfectCount; break;
-        case TouchJudgement::GOOD: ++goodCount; break;
-        case TouchJudgement::COOL: ++coolCount; break;
-        case TouchJudgement::BAD: ++badCount; break;
-    }
+    round_score::Count(j, perfectCount, goodCount, coolCount, badCount);
     ++combo;
     lastComboText = std::to_string(combo);
     lastTimingText.clear();
@@ -415,12 +389,7 @@ void GameController::PlayBoxTouchedEffectTextByState(TouchJudgement j) {
 }
 
 int GameController::GetScoreTouchedBonus(TouchJudgement j) const {
-    switch (j) {
-        case TouchJudgement::PERFECT: return combo + SCORE_TOUCHED_PERFECT - 1;
-        case TouchJudgement::GOOD: return SCORE_TOUCHED_GOOD;
-        case TouchJudgement::COOL: return SCORE_TOUCHED_COOL;
-        default: return 0;
-    }
+    return round_score::TouchedBonus(j, combo, SCORE_TOUCHED_PERFECT, SCORE_TOUCHED_GOOD, SCORE_TOUCHED_COOL);
 }
 
 void GameController::updateScore(int v) {
@@ -436,9 +405,7 @@ int GameController::GetScoreBonusBySpeed() const {
 int GameController::GetScoreBonusByGameSpeed() const { return static_cast<int>((gameSpeed - 1.0f) * 10.0f); }
 
 float GameController::GetPerfectPercent() const {
-    if (passedNoteCount == 0) return 0.0f;
-    const float ratio = static_cast<float>(perfectCount) / static_cast<float>(passedNoteCount);
-    return std::trunc(ratio * 10000.0f) / 100.0f;
+    return round_score::PerfectPercent(perfectCount, passedNoteCount);
 }
 
 bool GameController::IsUnDying() const {

@@ -37,5 +37,10 @@ void GameUI::ShowResultScreen() {
     hudShown = false;
 }
 void GameUI::ShowWeekClearScreen() { screen = Screen::WeekClear; }
+void GameUI::ShowRoundError(const std::string& reason) {
+    screen = Screen::RoundError;
+    hudShown = false;
+    textInfo = reason;
+}
 
 }  // namespace nf

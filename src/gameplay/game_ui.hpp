@@ -12,7 +12,7 @@ class GameController;
 
 class GameUI : public MonoBehaviour {
 public:
-    enum class Screen { None, Result, WeekClear, Replay, GameOver };
+    enum class Screen { None, Result, WeekClear, Replay, GameOver, RoundError };
 
     virtual void UpdateScoreInfo();
     virtual void StartAnimation();
@@ -22,6 +22,8 @@ public:
     virtual void ShowGameOverScreen(SceneObject* animator);
     virtual void ShowResultScreen();
     virtual void ShowWeekClearScreen();
+    // The round cannot be played: the reason, and the way back to the menus.
+    virtual void ShowRoundError(const std::string& reason);
 
     // What the placeholder shows: "score N - miss M", the open screen, the countdown calls.
     std::string textInfo;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.hpp"
+#include "engine/json/json.hpp"
 #include "gameplay/health_bar.hpp"
 #include "gameplay/round_hooks.hpp"
 #include "music/bpm_tick.hpp"
@@ -124,11 +125,13 @@ const music::NoteMappingData* MapData::GetNoteMappingData() const {
         mappingPath_ = noteMappingData;
         mapping_.reset();
         if (auto text = Resources::Load<TextAsset>(noteMappingData)) {
-            nlohmann::json j = nlohmann::json::parse(text->text, nullptr, false);
-            if (j.is_discarded() || !j.is_object())
-                Debug::LogError("MapData: note mapping is not a JSON object: " + noteMappingData);
+            json::ParseFailure failure;
+            auto j = json::ParseBounded<nlohmann::json>(text->text, failure);
+            if (!j || !j->is_object())
+                Debug::LogError("MapData: note mapping is not a JSON object: " + noteMappingData +
+                                (j ? std::string() : " (" + failure.Message() + ")"));
             else
-                mapping_ = std::make_shared<music::NoteMappingData>(music::NoteMappingDataFromJson(j));
+                mapping_ = std::make_shared<music::NoteMappingData>(music::NoteMappingDataFromJson(*j));
         }
     }
     return mapping_.get();

@@ -1,26 +1,21 @@
 #include "gameplay/round_hooks.hpp"
 
-#include "engine/core/handle.hpp"
+#include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
+#include "music/round_link.hpp"
 
 namespace nf {
 
-namespace {
-Handle<IRoundController>& Slot() {
-    static Handle<IRoundController> current;
-    return current;
-}
-}  // namespace
-
-IRoundController* RoundHooks::Current() { return Slot().get(); }
+IRoundController* RoundHooks::Current() { return CurrentRound::GetAs<IRoundController>(); }
 
 void RoundHooks::SetCurrent(IRoundController* round) {
-    Slot() = Handle<IRoundController>(round);
-    if (round && !Slot()) Debug::LogError("RoundHooks: the round controller must be a live engine object");
+    auto* component = dynamic_cast<Component*>(round);
+    CurrentRound::Set(component);
+    if (round && !component) Debug::LogError("RoundHooks: the round controller must be a live engine object");
 }
 
 void RoundHooks::ClearCurrent(IRoundController* round) {
-    if (round && Slot().get() == round) Slot() = Handle<IRoundController>();
+    if (auto* component = dynamic_cast<Component*>(round)) CurrentRound::Clear(component);
 }
 
 }  // namespace nf

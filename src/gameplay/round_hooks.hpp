@@ -3,8 +3,9 @@
 // effects, the health bar (HealthBar) and the stage (MapData) need of the running round.
 //
 // The round controller (GameController) implements IRoundController and announces itself
-// with RoundHooks::SetCurrent(this) when its round begins; RoundHooks::ClearCurrent(this)
-// (or the controller's destruction) ends it. The implementation must be an engine object
+// in the round's one current slot (CurrentRound, music/round_link.hpp) when its round
+// begins; RoundHooks::SetCurrent and ClearCurrent write the same slot (tests' rounds).
+// The implementation must be an engine object
 // (a component): the current round is kept as a handle, so it reads as none the moment the
 // controller is destroyed and no box ever calls into a dead round.
 //
@@ -97,6 +98,7 @@ public:
     virtual music::EventHandler* GetChartEventHandler() { return nullptr; }
 };
 
+// The round as the boxes see it: a read of the round's one current slot (CurrentRound).
 class RoundHooks {
 public:
     // The running round, or nullptr outside a round (or once its controller is destroyed).

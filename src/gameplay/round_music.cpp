@@ -85,8 +85,35 @@ void ComponentRoundMusic::Init(const Song& song, GameController* round) {
     if (presetChart) mc->clock().SetLevelData(*presetChart);
 }
 
+ComponentRoundMusic::~ComponentRoundMusic() { StopListening(); }
+
+void ComponentRoundMusic::StopListening() {
+    if (MusicPlayer* p = listened_.get()) p->onLoadMusicError.Unsubscribe(errorSub_);
+    listened_ = nullptr;
+    errorSub_ = 0;
+}
+
+void ComponentRoundMusic::ReportLoadError() {
+    StopListening();
+    if (onLoadError) onLoadError();
+}
+
 void ComponentRoundMusic::LoadMusic(const Song& /*song*/) {
-    if (MusicController* mc = mc_.get()) mc->LoadMusic(song_);
+    MusicController* mc = mc_.get();
+    if (!mc) {
+        Debug::LogError("The play scene's music component is gone: the song cannot be loaded");
+        ReportLoadError();
+        return;
+    }
+    StopListening();
+    MusicPlayer* p = mc->musicPlayer.get();
+    if (p) {
+        listened_ = p;
+        // The player raises its error on a later frame or at once; the round hears it either way.
+        errorSub_ = p->onLoadMusicError.Subscribe([this] { ReportLoadError(); });
+    }
+    mc->LoadMusic(song_);
+    if (!p) ReportLoadError();  // the component has no player to load with (it logs why)
 }
 
 void ComponentRoundMusic::PlayMusic() {
@@ -132,6 +159,7 @@ bool ComponentRoundMusic::CheckEndSong(float /*frameTime*/) {
 }
 
 void ComponentRoundMusic::Dispose() {
+    StopListening();
     if (MusicController* mc = mc_.get()) mc->Dispose();
 }
 

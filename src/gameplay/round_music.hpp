@@ -6,6 +6,7 @@
 //   audio through its music player); the round uses it whenever the scene has one.
 // - `VirtualRoundMusic` is a player without audio whose position runs with game time while
 //   it plays (scenes without a music component, tests, the benchmark).
+#include <functional>
 #include <optional>
 
 #include "engine/core/handle.hpp"
@@ -15,6 +16,7 @@ namespace nf {
 
 class GameController;
 class MusicController;
+class MusicPlayer;
 
 class RoundMusic {
 public:
@@ -23,6 +25,8 @@ public:
 
     // A chart to use instead of reading the song's chart file (tests, tools, benchmark).
     std::optional<music::LevelData> presetChart;
+    // Called once when the song's audio cannot be loaded (missing, broken, not a file).
+    std::function<void()> onLoadError;
 
     virtual music::MusicClock& Clock() = 0;
     // Reads the song's chart for the play context's difficulty into the clock.
@@ -100,9 +104,14 @@ public:
     void Dispose() override;
 
     MusicController* component() const;
+    ~ComponentRoundMusic() override;
 
 private:
+    void ReportLoadError();
+    void StopListening();
     Handle<MusicController> mc_;
+    Handle<MusicPlayer> listened_;  // the player whose load error the round hears
+    uint64_t errorSub_ = 0;
     music::MusicClock fallback_;  // answers while the component is gone
     Song song_;
     bool playing_ = false;

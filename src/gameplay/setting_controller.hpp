@@ -1,6 +1,8 @@
 #pragma once
 // The player's play settings the round reads. The settings screen writes them (and keeps
 // them in preferences) when it comes; these are the defaults.
+#include "engine/core/process_state.hpp"
+
 namespace nf {
 
 struct SettingController {
@@ -10,5 +12,13 @@ struct SettingController {
     static inline bool isFlashLightEnable = true;  // flashing stage effects
     static inline bool isVibration = true;         // haptic feedback
 };
+
+NF_REGISTER_RESET("gameplay.settings", [] {
+    SettingController::IsShowNoteSplash = true;
+    SettingController::isDisplayOpNote = true;
+    SettingController::timeNoteDelay = 0;
+    SettingController::isFlashLightEnable = true;
+    SettingController::isVibration = true;
+});
 
 }  // namespace nf

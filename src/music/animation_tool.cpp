@@ -5,6 +5,7 @@
 
 #include "engine/anim/named_ops.hpp"
 #include "engine/core/log.hpp"
+#include "engine/json/json.hpp"
 #include "engine/core/resources.hpp"
 #include "music/round_link.hpp"
 #include "foundation/level_controller.hpp"
@@ -265,12 +266,13 @@ void AnimationTool::RegisterOperations() {
             t.MappingNote(nullptr);
             return;
         }
-        auto j = nlohmann::json::parse(text->text, nullptr, false);
-        if (j.is_discarded()) {
-            Debug::LogError("MappingNote: " + a.text + " is not JSON");
+        json::ParseFailure failure;
+        auto j = json::ParseBounded<nlohmann::json>(text->text, failure);
+        if (!j) {
+            Debug::LogError("MappingNote: " + a.text + " is not JSON (" + failure.Message() + ")");
             return;
         }
-        const music::NoteMappingData source = music::NoteMappingDataFromJson(j);
+        const music::NoteMappingData source = music::NoteMappingDataFromJson(*j);
         t.MappingNote(&source);
     });
     Ops::Register<AnimationTool>("ShowTextGameController", &AnimationTool::ShowTextGameController);

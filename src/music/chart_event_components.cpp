@@ -14,13 +14,8 @@ std::function<void()> NamedHook(Handle<Component> target, std::string operation,
 
 // ---- EventHandler ----
 
-Handle<EventHandler>& EventHandler::slot() {
-    static Handle<EventHandler> h;
-    return h;
-}
-
 void EventHandler::Awake() {
-    slot() = this;
+    CurrentSlot<EventHandler>::Set(this);
     RebuildSceneListeners(sceneNoteEvents, Handle<SceneObject>(gameObject()), dispatcher_.noteEvents, builtNoteEvents_);
     RebuildSceneListeners(sceneEvents, Handle<SceneObject>(gameObject()), dispatcher_.events, builtEvents_);
     // Chart actions go to whatever round is current when they are performed.
@@ -31,21 +26,23 @@ void EventHandler::Awake() {
 
 // ---- DataEventHandler ----
 
-Handle<DataEventHandler>& DataEventHandler::slot() {
-    static Handle<DataEventHandler> h;
-    return h;
-}
-
 void DataEventHandler::Awake() {
-    slot() = this;
+    CurrentSlot<DataEventHandler>::Set(this);
     RebuildSceneListeners(sceneListNoteEvents, Handle<SceneObject>(gameObject()), track_.listNoteEvents, built_);
 }
 
 void DataEventHandler::PrepareListNoteEvents() {
     std::optional<std::string> v1, v2;
-    if (auto a = asset.shared()) v1 = a->text;
-    if (auto a = eventJsonV2.shared()) v2 = a->text;
-    track_.PrepareListNoteEvents(v1, v2);
+    std::string v1Label = "version 1 text", v2Label = "version 2 text";
+    if (auto a = asset.shared()) {
+        v1 = a->text;
+        v1Label += " " + a->name;
+    }
+    if (auto a = eventJsonV2.shared()) {
+        v2 = a->text;
+        v2Label += " " + a->name;
+    }
+    track_.PrepareListNoteEvents(v1, v2, v1Label, v2Label);
 }
 
 void DataEventHandler::Update() {

@@ -1,6 +1,7 @@
 #include "music/chart_event_track.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/json/json.hpp"
 #include "foundation/json_values.hpp"
 
 namespace nf::music {
@@ -31,17 +32,18 @@ const Json* SongList(const Json& root, const char* key) {
 }  // namespace
 
 void ChartEventTrack::PrepareListNoteEvents(const std::optional<std::string>& v1Text,
-                                            const std::optional<std::string>& v2Text) {
+                                            const std::optional<std::string>& v2Text, std::string_view v1Label,
+                                            std::string_view v2Label) {
     if (v1Text) {
         listNoteEventsData.clear();
         firstUnfired_[0] = 0;
-        Json root;
-        try {
-            root = Json::parse(*v1Text);
-        } catch (const std::exception& e) {
-            nf::Debug::LogError(std::string("Chart events: version 1 text: ") + e.what());
+        nf::json::ParseFailure failure;
+        std::optional<Json> parsed = nf::json::ParseBounded<Json>(*v1Text, failure);
+        if (!parsed) {
+            nf::Debug::LogError("Chart events: " + std::string(v1Label) + ": " + failure.Message());
             return;
         }
+        const Json& root = *parsed;
         if (const Json* sections = SongList(root, "notes")) {
             for (const auto& section : *sections) {
                 const Json* entries = jsonv::Member(section, "sectionNotes");
@@ -64,13 +66,13 @@ void ChartEventTrack::PrepareListNoteEvents(const std::optional<std::string>& v1
     if (v2Text) {
         listNoteEventsDataV2.clear();
         firstUnfired_[1] = 0;
-        Json root;
-        try {
-            root = Json::parse(*v2Text);
-        } catch (const std::exception& e) {
-            nf::Debug::LogError(std::string("Chart events: version 2 text: ") + e.what());
+        nf::json::ParseFailure failure;
+        std::optional<Json> parsed = nf::json::ParseBounded<Json>(*v2Text, failure);
+        if (!parsed) {
+            nf::Debug::LogError("Chart events: " + std::string(v2Label) + ": " + failure.Message());
             return;
         }
+        const Json& root = *parsed;
         if (const Json* events = SongList(root, "events")) {
             for (const auto& e : *events) {
                 const float time = jsonv::Float(jsonv::Element(e, 0)) / 1000.0f;

@@ -57,10 +57,13 @@ public:
     bool isShakeRotation = false;
     bool isShakeScale = false;
 
-    // Reads the texts that are present. A text that does not parse is logged and ends the
-    // preparation (a broken version 1 text keeps the version 2 text from being read).
+    // Reads the texts that are present. A text that does not parse is logged (with its label
+    // and the place) and ends the preparation (a broken version 1 text keeps the version 2
+    // text from being read).
     void PrepareListNoteEvents(const std::optional<std::string>& v1Text,
-                               const std::optional<std::string>& v2Text);
+                               const std::optional<std::string>& v2Text,
+                               std::string_view v1Label = "version 1 text",
+                               std::string_view v2Label = "version 2 text");
 
     // The frame step: fires every unfired event with musicTime > time through the
     // dispatcher as DATA_MUSIC_TRIGGER. Without a dispatcher or own listeners it waits

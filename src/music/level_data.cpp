@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "engine/core/log.hpp"
+#include "engine/json/json.hpp"
+#include "engine/json/json_file.hpp"
 #include "engine/store/files.hpp"
 #include "foundation/json_values.hpp"
 #include "foundation/song.hpp"
@@ -100,19 +102,22 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
 
+std::string At(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+
 // A list member: missing or null reads as empty, any other non-array is a failure.
-const Json* ListAt(const Json& obj, const char* key, const char* where) {
+const Json* ListAt(const Json& obj, const char* key, const std::string& path) {
     const Json* v = jsonv::Member(obj, key);
     if (v == nullptr || v->is_null()) return nullptr;
-    if (!v->is_array()) Fail(std::string("chart: \"") + key + "\" of " + where + " is not a list");
+    if (!v->is_array()) Fail((path.empty() ? key : path + "." + key) + std::string(": expected a list"));
     return v;
 }
 
-void ReadSoundNotes(const Json* list, bool extra, std::vector<ChartNote>& out) {
+void ReadSoundNotes(const Json* list, bool extra, std::vector<ChartNote>& out, const std::string& path) {
     if (list == nullptr) return;
     out.reserve(list->size());
-    for (const auto& n : *list) {
-        if (!n.is_object()) Fail("chart: a sound note is not an object");
+    for (size_t i = 0; i < list->size(); ++i) {
+        const Json& n = (*list)[i];
+        if (!n.is_object()) Fail(At(path, i) + ": a sound note is not an object");
         ChartNote note;
         note.id = jsonv::IntAt(n, "note_id");
         note.startTime = jsonv::FloatAt(n, "start_time");
@@ -137,28 +142,36 @@ LevelData::LevelData(std::string songId_, const std::string& fileName, const Cha
     nf::Debug::Log("Load file name " + fileName);
     songId = std::move(songId_);
     std::optional<std::string> text;
+    std::string label;
     try {
         if (source.stageCharts != nullptr && !source.stageCharts->empty()) {
             const auto& list = *source.stageCharts;
             if (source.difficulty < 0 || static_cast<size_t>(source.difficulty) >= list.size())
                 Fail("chart: the stage has no chart for difficulty " + std::to_string(source.difficulty));
             text = list[static_cast<size_t>(source.difficulty)];
+            label = "stage chart " + std::to_string(source.difficulty) + " of \"" + fileName + "\"";
         } else {
             // The file name comes from song records, which the server supplies for online
             // songs: it must stay one plain file name.
             if (!nf::files::IsSafeFileId(fileName)) Fail("chart: unsafe chart file name \"" + fileName + "\"");
             auto path = nf::files::JoinRooted(nf::files::PersistentDataPath(), fileName + ".json");
             std::error_code ec;
+            std::string readError;
             if (path && std::filesystem::is_regular_file(*path, ec)) {
-                text = nf::files::ReadFileText(*path).value_or(std::string());
+                label = "data folder chart " + fileName + ".json";
+                text = nf::json::ReadJsonText(*path, label, &readError);
+                if (!text) Fail(readError);
             } else {
                 std::string logical = (source.characterTestMode ? "LevelCharacterTest/" : "Level/") + fileName;
+                label = logical + ".json";
+                readError = "chart: no chart text for \"" + logical + "\"";
                 if (source.loadResource) {
                     text = source.loadResource(logical);
                 } else if (auto p = nf::files::JoinRooted(nf::files::ContentPath(), logical + ".json")) {
-                    text = nf::files::ReadFileText(*p);
+                    if (std::filesystem::exists(*p, ec))
+                        text = nf::json::ReadJsonText(*p, label, &readError);
                 }
-                if (!text) Fail("chart: no chart text for \"" + logical + "\"");
+                if (!text) Fail(readError);
             }
         }
     } catch (const std::exception& e) {
@@ -166,13 +179,14 @@ LevelData::LevelData(std::string songId_, const std::string& fileName, const Cha
         nf::Debug::LogError(error);
         return;
     }
-    ReadText(*text, config);
+    ReadText(*text, config, label);
 }
 
-LevelData LevelData::FromText(std::string songId, std::string_view text, const ChartConfig& config) {
+LevelData LevelData::FromText(std::string songId, std::string_view text, const ChartConfig& config,
+                              std::string_view label) {
     LevelData d;
     d.songId = std::move(songId);
-    d.ReadText(text, config);
+    d.ReadText(text, config, label);
     return d;
 }
 
@@ -182,11 +196,18 @@ size_t LevelData::RowCount() const {
     return n;
 }
 
-void LevelData::ReadText(std::string_view rawText, const ChartConfig& config) {
+void LevelData::ReadText(std::string_view rawText, const ChartConfig& config, std::string_view label) {
     try {
-        const std::string text = ExpandShortKeys(rawText);
-        const Json root = Json::parse(text);
-        if (!root.is_object()) Fail("chart: the chart is not a JSON object");
+        if (rawText.size() > nf::json::kMaxTextBytes) {
+            nf::json::ParseFailure tooLarge;
+            (void)nf::json::ParseBounded<Json>(rawText, tooLarge);
+            Fail(tooLarge.Message());
+        }
+        nf::json::ParseFailure failure;
+        std::optional<Json> parsed = nf::json::ParseBounded<Json>(ExpandShortKeys(rawText), failure);
+        if (!parsed) Fail(failure.Message());
+        const Json root = std::move(*parsed);
+        if (!root.is_object()) Fail("the chart is not a JSON object");
 
         minLength = jsonv::IntAt(root, "min_length");
         maxLength = jsonv::IntAt(root, "max_length");
@@ -216,28 +237,34 @@ void LevelData::ReadText(std::string_view rawText, const ChartConfig& config) {
         starThreshold3 = threshold(config.star3NoteFraction);
 
         segments.clear();
-        const Json* track = ListAt(root, "track_1", "the chart");
+        const Json* track = ListAt(root, "track_1", "");
         if (track == nullptr) return;
         segments.reserve(track->size());
-        for (const auto& segJson : *track) {
-            if (!segJson.is_object()) Fail("chart: a segment of \"track_1\" is not an object");
+        for (size_t si = 0; si < track->size(); ++si) {
+            const Json& segJson = (*track)[si];
+            const std::string segPath = At("track_1", si);
+            if (!segJson.is_object()) Fail(segPath + ": a segment is not an object");
             ChartSegment seg;
             seg.startTime = jsonv::IntAt(segJson, "start_time");
             seg.endTime = jsonv::IntAt(segJson, "end_time");
             seg.speed = jsonv::FloatAt(segJson, "speed");
             seg.offsetTime = jsonv::IntAt(segJson, "offset_time");
             if (const Json* name = jsonv::Member(segJson, "segment_name")) seg.segmentName = *name;
-            if (const Json* rows = ListAt(segJson, "notes", "a segment")) {
+            if (const Json* rows = ListAt(segJson, "notes", segPath)) {
                 seg.notes.reserve(rows->size());
-                for (const auto& rowJson : *rows) {
-                    if (!rowJson.is_array()) Fail("chart: a row of a segment is not a list");
+                for (size_t ri = 0; ri < rows->size(); ++ri) {
+                    const Json& rowJson = (*rows)[ri];
+                    const std::string rowPath = At(segPath + ".notes", ri);
+                    if (!rowJson.is_array()) Fail(rowPath + ": a row of a segment is not a list");
                     ChartRow row;
                     row.reserve(rowJson.size());
-                    for (const auto& gj : rowJson) {
-                        if (!gj.is_object()) Fail("chart: a note group is not an object");
+                    for (size_t gi = 0; gi < rowJson.size(); ++gi) {
+                        const Json& gj = rowJson[gi];
+                        const std::string groupPath = At(rowPath, gi);
+                        if (!gj.is_object()) Fail(groupPath + ": a note group is not an object");
                         ChartGroup g;
-                        ReadSoundNotes(ListAt(gj, "notes", "a note group"), false, g.notes);
-                        ReadSoundNotes(ListAt(gj, "extra_notes", "a note group"), true, g.extraNotes);
+                        ReadSoundNotes(ListAt(gj, "notes", groupPath), false, g.notes, groupPath + ".notes");
+                        ReadSoundNotes(ListAt(gj, "extra_notes", groupPath), true, g.extraNotes, groupPath + ".extra_notes");
                         g.num = jsonv::IntAt(gj, "num");
                         g.noteId = jsonv::IntAt(gj, "note_id");
                         g.mustHitSection = jsonv::BoolAt(gj, "mustHitSection");
@@ -257,7 +284,7 @@ void LevelData::ReadText(std::string_view rawText, const ChartConfig& config) {
             segments.push_back(std::move(seg));
         }
     } catch (const std::exception& e) {
-        error = e.what();
+        error = std::string(label) + ": " + e.what();
         nf::Debug::LogError(error);
     }
 }

@@ -6,8 +6,11 @@
 // its sound notes ("notes", "extra_notes"). Charts may use two-character short keys,
 // which are expanded over the whole text (values included) before parsing.
 //
-// The reader never fails outward: a problem is logged as an error and leaves what was
-// read before it (root values read so far, segments completed so far).
+// The reader never fails outward: a problem is logged as an error naming the chart and the
+// place (e.g. "Level/abc.json: track_1[2].notes[0]: a row of a segment is not a list") and
+// leaves what was read before it (root values read so far, segments completed so far).
+// The text goes through the engine's bounded JSON parser (its caps refuse deeper nesting
+// and larger texts with a clear message).
 #include <functional>
 #include <optional>
 #include <string>
@@ -124,8 +127,9 @@ public:
     LevelData(std::string songId, const std::string& fileName, const ChartSource& source,
               const ChartConfig& config = {});
 
-    // Reads a chart from its text (short keys allowed).
-    static LevelData FromText(std::string songId, std::string_view text, const ChartConfig& config = {});
+    // Reads a chart from its text (short keys allowed); `label` names it in errors.
+    static LevelData FromText(std::string songId, std::string_view text, const ChartConfig& config = {},
+                              std::string_view label = "chart");
 
     // Every group of the chart, in segment and row order.
     template <typename Fn>
@@ -137,7 +141,7 @@ public:
     size_t RowCount() const;
 
 private:
-    void ReadText(std::string_view text, const ChartConfig& config);
+    void ReadText(std::string_view text, const ChartConfig& config, std::string_view label);
 };
 
 }  // namespace nf::music

@@ -18,8 +18,6 @@ int TruncToInt(double v) {
     if (!(v > static_cast<double>(std::numeric_limits<int>::min()))) return std::numeric_limits<int>::min();
     return static_cast<int>(std::trunc(v));
 }
-// Drawn length from which a box is a hold note (BoxBase.IsLongNote).
-constexpr float kLongNoteMinSize = 2.8f;
 }  // namespace
 
 MusicClock::MusicClock(MusicClockConfig config) : config_(std::move(config)) {}
@@ -274,7 +272,7 @@ SongNoteCounts MusicClock::GetSongDetail(bool swap, float lengthScale) const {
             if (c != '"') return;  // a tagged note
         float w = std::max(g.length * lengthScale, size);
         int64_t units = 1;
-        if (w >= kLongNoteMinSize) {
+        if (w >= LONG_NOTE_MIN_SIZE) {
             double boxes = std::ceil(static_cast<double>(w) / size);
             units = boxes < 1e9 ? static_cast<int64_t>(boxes) : 1000000000;
         }

@@ -15,6 +15,7 @@
 
 #include "music/bpm_tick.hpp"
 #include "music/level_data.hpp"
+#include "music/note_constants.hpp"
 #include "foundation/song.hpp"
 
 namespace nf::music {
@@ -24,8 +25,8 @@ struct MusicClockConfig {
     float musicDelayTime = 0.05f;   // GameConstants.MUSIC_DELAY_TIME
     float noteDelayTime = 0.175f;   // GameConstants.NOTE_DELAY_TIME
     float boxSize = 1.6f;           // GameConstants.BOX_SIZE
-    int numberNoteBonus = 150;      // GameController.NUMBER_NOTE_BONUS
-    int totalNoteAbsPerSong = 400;  // GameController.TOTAL_NOTE_ABS_PER_SONG
+    int numberNoteBonus = NUMBER_NOTE_BONUS;
+    int totalNoteAbsPerSong = TOTAL_NOTE_ABS_PER_SONG;
     // Step of the revival replay when the frame time is 0 (paused engine time).
     float minRevivalStep = 1.0f / 60.0f;
     // Tempo of a custom song whose analysis found no beats and whose chart has no "bpm".

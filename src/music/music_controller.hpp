@@ -24,8 +24,8 @@ namespace nf {
 class MusicController : public BPMTick {
 public:
     // Bonus rows: NUMBER_NOTE_BONUS out of TOTAL_NOTE_ABS_PER_SONG notes (3/8).
-    static constexpr int NUMBER_NOTE_BONUS = 150;
-    static constexpr int TOTAL_NOTE_ABS_PER_SONG = 400;
+    static constexpr int NUMBER_NOTE_BONUS = music::NUMBER_NOTE_BONUS;
+    static constexpr int TOTAL_NOTE_ABS_PER_SONG = music::TOTAL_NOTE_ABS_PER_SONG;
 
     Handle<MusicPlayer> musicPlayer;  // the plain player of the play scene, or a video back-end
     int limitRound = 10;

@@ -1,4 +1,5 @@
 #include "music/music_screens.hpp"
+#include "engine/core/process_state.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -91,7 +92,7 @@ void HighScore::RefreshInfo(const std::string& key) {
 
 void SongDataUnitTest::Run() {
     if (!songData && !songDataPath.empty()) {
-        if (auto text = Resources::Load<TextAsset>(songDataPath)) songData = music::SongDataFromJsonText(text->text);
+        if (auto text = Resources::Load<TextAsset>(songDataPath)) songData = music::SongDataFromJsonText(text->text, songDataPath);
     }
     if (songData) {
         for (const Song& song : songData->listSong) {
@@ -104,5 +105,7 @@ void SongDataUnitTest::Run() {
     }
     Debug::Log("Hoan thanh unit test songData");
 }
+
+NF_REGISTER_RESET("music.development_readout", [] { MusicTimeBar::showDevelopmentReadout = false; });
 
 }  // namespace nf

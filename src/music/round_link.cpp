@@ -1,18 +1,20 @@
 #include "music/round_link.hpp"
 
+#include "engine/core/current_slot.hpp"
+
 namespace nf {
 
-Handle<Component>& CurrentRound::slot() {
-    static Handle<Component> h;
-    return h;
+namespace {
+using Slot = CurrentSlot<Component>;  // used for the round only
+}  // namespace
+
+void CurrentRound::Set(Component* round) { Slot::Set(round); }
+
+void CurrentRound::Clear(const Component* round) {
+    if (round) Slot::ClearIf(round);
+    else Slot::Clear();
 }
 
-void CurrentRound::Set(Component* round) { slot() = Handle<Component>(round); }
-
-void CurrentRound::Clear(Component* round) {
-    if (!round || slot().get() == round) slot() = Handle<Component>();
-}
-
-IMusicRound* CurrentRound::Get() { return dynamic_cast<IMusicRound*>(slot().get()); }
+Component* CurrentRound::Round() { return Slot::Get(); }
 
 }  // namespace nf

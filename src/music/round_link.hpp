@@ -3,7 +3,6 @@
 //
 // The round controller implements IMusicRound and registers itself with CurrentRound when
 // it wakes (CurrentRound::Set(this)) and clears it when it goes (CurrentRound::Clear(this)).
-// CurrentRound keeps only a handle: a round that was destroyed reads as none.
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,22 +43,27 @@ public:
     virtual bool IsPlaying() const = 0;
 };
 
+// The round's one current slot. Every way of reaching the running round reads it: the
+// music and chart components (Get, GetAs), the note boxes and the health bar
+// (RoundHooks::Current) and the debug tools (GameController::THIS). It keeps a handle to the
+// round's component, so a destroyed round reads as none, and it is reset with the rest of
+// the process state.
 class CurrentRound {
 public:
-    // `round` must be a component that implements IMusicRound.
+    // `round` is the round's component (implementing IMusicRound and the other round
+    // interfaces it offers).
     static void Set(Component* round);
     // Clears the slot when it still holds `round` (nullptr: clears whatever it holds).
-    static void Clear(Component* round = nullptr);
+    static void Clear(const Component* round = nullptr);
+    // The current round's component, or nullptr when there is none (or it was destroyed).
+    static Component* Round();
     // The current round, or nullptr when there is none (or it was destroyed).
-    static IMusicRound* Get();
-    // The current round as another of its interfaces (chart actions, animation tool).
+    static IMusicRound* Get() { return GetAs<IMusicRound>(); }
+    // The current round as another of its interfaces (chart actions, animation tool, boxes).
     template <class T>
     static T* GetAs() {
-        return dynamic_cast<T*>(slot().get());
+        return dynamic_cast<T*>(Round());
     }
-
-private:
-    static Handle<Component>& slot();
 };
 
 }  // namespace nf

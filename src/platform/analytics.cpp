@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "engine/core/log.hpp"
+#include "engine/json/json.hpp"
 #include "engine/store/files.hpp"
 
 namespace nf::analytics {
@@ -171,9 +172,10 @@ std::vector<Event> ReadJsonLines(const std::filesystem::path& path) {
     std::ifstream in(path);
     std::string line;
     while (std::getline(in, line)) {
-        json j = json::parse(line, nullptr, false);
-        if (j.is_discarded()) continue;
-        if (auto e = FromJson(j)) out.push_back(std::move(*e));
+        nf::json::ParseFailure failure;
+        auto j = nf::json::ParseBounded<json>(line, failure);
+        if (!j) continue;
+        if (auto e = FromJson(*j)) out.push_back(std::move(*e));
     }
     return out;
 }

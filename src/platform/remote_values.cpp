@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/json/json.hpp"
 #include "engine/store/files.hpp"
 
 namespace nf::analytics {
@@ -39,11 +40,14 @@ std::map<std::string, std::string> RemoteValues::All() const {
 }
 
 bool RemoteValues::LoadFromText(std::string_view text, std::string_view source) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Debug::LogError("remote values: " + std::string(source) + " is not a JSON object; keeping the current values");
+    json::ParseFailure failure;
+    auto parsed = json::ParseBounded<nlohmann::json>(text, failure);
+    if (!parsed || !parsed->is_object()) {
+        Debug::LogError("remote values: " + std::string(source) + " is not a JSON object; keeping the current values" +
+                        (parsed ? std::string() : " (" + failure.Message() + ")"));
         return false;
     }
+    const nlohmann::json& j = *parsed;
     std::map<std::string, std::string, std::less<>> values;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const auto& v = it.value();

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/core/process_state.hpp"
+#include "engine/json/json.hpp"
 #include "engine/store/files.hpp"
 
 namespace nf {
@@ -11,6 +13,8 @@ std::map<std::string, std::string>& VideoSite::mapping() {
     static std::map<std::string, std::string> m;
     return m;
 }
+
+NF_REGISTER_RESET("platform.video_site_mapping", [] { VideoSite::SetMapping({}); });
 
 void VideoSite::SetMapping(std::map<std::string, std::string> addressToContentPath) {
     mapping() = std::move(addressToContentPath);
@@ -22,11 +26,14 @@ bool VideoSite::LoadMapping(const std::filesystem::path& file) {
         Debug::LogWarning("VideoSite: no mapping file " + file.string());
         return false;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (!j.is_object()) {
-        Debug::LogError("VideoSite: mapping file is not an object: " + file.string());
+    json::ParseFailure failure;
+    auto parsed = json::ParseBounded<nlohmann::json>(*text, failure);
+    if (!parsed || !parsed->is_object()) {
+        Debug::LogError("VideoSite: mapping file is not an object: " + file.string() +
+                        (parsed ? std::string() : " (" + failure.Message() + ")"));
         return false;
     }
+    const nlohmann::json& j = *parsed;
     std::map<std::string, std::string> m;
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.value().is_string()) m[it.key()] = it.value().get<std::string>();

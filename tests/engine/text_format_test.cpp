@@ -174,9 +174,16 @@ TEST(TextParse, InvariantCaseTable) {
 
 // A comma-decimal C locale must not change any text we write or read.
 TEST(TextParse, CommaDecimalLocaleChangesNothing) {
+    // LOCPATH is put back on every exit: programs that later tests start inherit it.
+    struct RestoreLocPath {
+        const char* old = std::getenv("LOCPATH");
+        std::string value = old ? old : "";
+        ~RestoreLocPath() { old ? setenv("LOCPATH", value.c_str(), 1) : unsetenv("LOCPATH"); }
+    } restoreLocPath;
     std::string saved = std::setlocale(LC_ALL, nullptr);
     bool cLocale = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE.utf8") ||
                    std::setlocale(LC_ALL, "de_DE");
+    bool builtLocale = false;
     if (!cLocale) {
         // Build one for this process when the tools exist (Debian ships the sources).
         namespace fs = std::filesystem;
@@ -186,6 +193,7 @@ TEST(TextParse, CommaDecimalLocaleChangesNothing) {
         std::string cmd = "localedef -i de_DE -f UTF-8 " + (dir / "de_DE.UTF-8").string() + " >/dev/null 2>&1";
         if (std::system(cmd.c_str()) == 0) {
             setenv("LOCPATH", dir.c_str(), 1);
+            builtLocale = true;
             cLocale = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
         }
     }
@@ -207,6 +215,9 @@ TEST(TextParse, CommaDecimalLocaleChangesNothing) {
 
     std::locale::global(savedCpp);
     std::setlocale(LC_ALL, saved.c_str());
+    // The built locale's folder is for this test only: programs the later tests start
+    // inherit the environment.
+    if (builtLocale) unsetenv("LOCPATH");
     if (!cLocale) GTEST_SKIP() << "no comma-decimal C locale here; checked with a C++ locale only";
 }
 

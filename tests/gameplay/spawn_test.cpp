@@ -144,8 +144,9 @@ TEST_F(SpawnTest, AnAnalysedSongAlternatesSidesEverySixteenBeats) {
     for (int i = 0; i < 6; ++i) onsets.push_back({times[i], 0.2f, strengths[i]});
     std::vector<BeatFeature> beats;
     for (int b = 0; b < 64; ++b) beats.push_back({0.5f * static_cast<float>(b), 0.5f, 120.0f});
-    LoadHeld(MakeChart({}));
+    // The play context holds the analysed song before the play scene loads, as the song menu leaves it.
     LevelController::ins()->customSongData = std::make_shared<AnalysisResult>(onsets, beats, 32.0f);
+    LoadHeld(MakeChart({}));
     Virtual().length_ = 20.0f;
     ReleaseAudio();
     StepUntilPlaying();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/json/json_file.hpp"
 #include "engine/store/files.hpp"
 
 namespace nf {
@@ -119,16 +120,13 @@ void dispatchEvents(Component& self, const std::vector<AnimationEvent>& events) 
 
 // Controller files may list clips by the logical path of a clip file; those are read in.
 std::shared_ptr<AnimatorController> loadController(const std::filesystem::path& file, const std::string& logical) {
-    auto text = files::ReadFileText(file);
-    if (!text) {
-        Debug::LogError("animation: " + logical + ": cannot be read");
+    std::string error;
+    auto parsed = nf::json::ReadJsonFile(file, logical, &error);
+    if (!parsed) {
+        Debug::LogError("animation: " + error);
         return nullptr;
     }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-        Debug::LogError("animation: " + logical + ": malformed JSON");
-        return nullptr;
-    }
+    nlohmann::json& j = *parsed;
     if (j.is_object() && j.contains("clips") && j["clips"].is_array()) {
         nlohmann::json clips = nlohmann::json::array();
         for (auto& c : j["clips"]) {
@@ -138,12 +136,14 @@ std::shared_ptr<AnimatorController> loadController(const std::filesystem::path& 
             }
             std::string path = c.get<std::string>();
             auto f = Resources::Locate(path, {".json"});
-            auto ct = f ? files::ReadFileText(*f) : std::nullopt;
-            nlohmann::json cj = ct ? nlohmann::json::parse(*ct, nullptr, false) : nlohmann::json();
-            if (cj.is_discarded() || !cj.is_object()) {
-                Debug::LogError("animation: " + logical + ": clip \"" + path + "\" is missing or malformed");
+            std::string clipError = path + ": no such file";
+            auto read = f ? nf::json::ReadJsonFile(*f, path, &clipError) : std::nullopt;
+            if (!read || !read->is_object()) {
+                Debug::LogError("animation: " + logical + ": clip \"" + path + "\" is missing or malformed (" +
+                                (read ? path + ": expected an object" : clipError) + ")");
                 continue;
             }
+            nlohmann::json cj = std::move(*read);
             if (!cj.contains("name")) cj["name"] = std::filesystem::path(path).filename().string();
             clips.push_back(std::move(cj));
         }
@@ -154,12 +154,13 @@ std::shared_ptr<AnimatorController> loadController(const std::filesystem::path& 
 }
 
 std::shared_ptr<AnimationClip> loadClip(const std::filesystem::path& file, const std::string& logical) {
-    auto text = files::ReadFileText(file);
-    nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!text || j.is_discarded()) {
-        Debug::LogError("animation: " + logical + ": cannot be read or malformed JSON");
+    std::string error;
+    auto parsed = nf::json::ReadJsonFile(file, logical, &error);
+    if (!parsed) {
+        Debug::LogError("animation: " + error);
         return nullptr;
     }
+    nlohmann::json& j = *parsed;
     if (j.is_object() && !j.contains("name")) j["name"] = file.stem().string();
     return AnimationClipFromJson(j, logical);
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/json/json.hpp"
 #include "engine/store/files.hpp"
 
 namespace nf {
@@ -15,9 +16,16 @@ float ClampDb(float dB) {
     return std::clamp(dB, AudioMixer::kMinDb, AudioMixer::kMaxDb);
 }
 
+// The file being read by LoadFromFile, named in its errors.
+std::string& readingFile() {
+    static std::string file;
+    return file;
+}
+
 void LogMixerError(std::string_view name, std::string_view reason) {
-    Debug::LogError("Audio mixer '" + std::string(name) + "' could not be loaded: " +
-                    std::string(reason));
+    const std::string& file = readingFile();
+    Debug::LogError("Audio mixer '" + std::string(name) + "' could not be loaded: " + std::string(reason) +
+                    (file.empty() ? std::string() : " (" + file + ")"));
 }
 
 }  // namespace
@@ -84,11 +92,13 @@ std::shared_ptr<AudioMixer> AudioMixer::Create(std::string name,
 
 std::shared_ptr<AudioMixer> AudioMixer::LoadFromJson(std::string_view json,
                                                      std::string fallbackName) {
-    nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        LogMixerError(fallbackName, "not a JSON object");
+    nf::json::ParseFailure failure;
+    std::optional<nlohmann::json> parsed = nf::json::ParseBounded<nlohmann::json>(json, failure);
+    if (!parsed || !parsed->is_object()) {
+        LogMixerError(fallbackName, parsed ? "not a JSON object" : "not a JSON object: " + failure.Message());
         return nullptr;
     }
+    const nlohmann::json& doc = *parsed;
     std::string name = fallbackName;
     if (auto it = doc.find("name"); it != doc.end() && it->is_string())
         name = it->get<std::string>();
@@ -139,9 +149,14 @@ std::shared_ptr<AudioMixer> AudioMixer::LoadFromJson(std::string_view json,
 }
 
 std::shared_ptr<AudioMixer> AudioMixer::LoadFromFile(const std::filesystem::path& path) {
-    auto text = files::ReadFileText(path);
+    struct Reading {
+        explicit Reading(const std::filesystem::path& p) { readingFile() = p.string(); }
+        ~Reading() { readingFile().clear(); }
+    } reading(path);
+    std::string reason;
+    auto text = files::ReadFileText(path, &reason, json::kMaxTextBytes);
     if (!text) {
-        LogMixerError(path.stem().string(), "cannot read " + path.string());
+        LogMixerError(path.stem().string(), "cannot read " + path.string() + ": " + reason);
         return nullptr;
     }
     return LoadFromJson(*text, path.stem().string());

@@ -1,6 +1,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
+#include "engine/core/serialize.hpp"
 #include "engine/core/world.hpp"
 
 namespace nf {
@@ -92,7 +93,8 @@ Component* cloneComponent(const Component& src, SceneObject* dst) {
     return c;
 }
 
-SceneObject* cloneTree(const SceneObject* src, SceneObject* parent, RemapTable& table, std::vector<Component*>& made) {
+SceneObject* cloneTree(const SceneObject* src, SceneObject* parent, RemapTable& table, std::vector<Component*>& made,
+                       int depth = 0) {
     bool ui = src->rectTransform() != nullptr;
     SceneObject* o = World::NewObject(src->name, parent, ui, false);
     o->tag = src->tag;
@@ -109,8 +111,13 @@ SceneObject* cloneTree(const SceneObject* src, SceneObject* parent, RemapTable& 
             made.push_back(copy);
         }
     }
+    if (depth + 1 >= serialize::kMaxTreeDepth && !src->children().empty()) {
+        Debug::LogError("Instantiate: \"" + src->name + "\" has objects nested deeper than " +
+                        std::to_string(serialize::kMaxTreeDepth) + " levels; the copy leaves them out");
+        return o;
+    }
     for (auto& ch : src->children())
-        if (!ch->isDestroyed()) cloneTree(ch.get(), o, table, made);
+        if (!ch->isDestroyed()) cloneTree(ch.get(), o, table, made, depth + 1);
     return o;
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/serialize.hpp"
+#include "engine/json/json.hpp"
+#include "engine/json/json_file.hpp"
 #include "engine/store/files.hpp"
 
 namespace nf {
@@ -32,7 +34,8 @@ public:
         try {
             r.set(r.value, *it);
         } catch (const std::exception& e) {
-            Debug::LogError(label_ + ": field \"" + std::string(n) + "\" of " + type_ + ": " + e.what());
+            Debug::LogError(label_ + ": field \"" + std::string(n) + "\" of " + type_ + ": " + std::string(n) + ": " +
+                            json::PlainReason(e.what()));
         }
     }
     void handle(std::string_view n, HandleBase&, const HandleType&) override { refuse(n); }
@@ -71,15 +74,22 @@ std::map<std::type_index, Resources::Loader>& Resources::Loaders() {
 std::optional<std::filesystem::path> Resources::Locate(std::string_view logical, const std::vector<std::string>& exts) {
     for (const std::string& ext : exts) {
         auto p = files::JoinRooted(files::ContentPath(), std::string(logical) + ext);
-        if (p && std::filesystem::is_regular_file(*p)) return p;
+        std::error_code ec;  // a name too long for the file system is not there
+        if (!p) continue;
+        auto status = std::filesystem::status(*p, ec);
+        if (std::filesystem::is_regular_file(status)) return p;
+        if (std::filesystem::exists(status))
+            Debug::LogError("Resources: " + std::string(logical) + ext + " cannot be read: " +
+                            (std::filesystem::is_directory(status) ? "Is a directory" : "not a regular file"));
     }
     return std::nullopt;
 }
 
 std::shared_ptr<void> Resources::LoadText(const std::filesystem::path& file, const std::string& logical) {
-    auto text = files::ReadFileText(file);
+    std::string reason;
+    auto text = files::ReadFileText(file, &reason);
     if (!text) {
-        Debug::LogError("Resource " + logical + " (" + file.filename().string() + ") cannot be read");
+        Debug::LogError("Resource " + logical + " (" + file.filename().string() + ") cannot be read: " + reason);
         return nullptr;
     }
     auto a = std::make_shared<TextAsset>();
@@ -91,17 +101,13 @@ std::shared_ptr<void> Resources::LoadText(const std::filesystem::path& file, con
 bool Resources::ReadData(const std::filesystem::path& file, const std::string& logical, const std::string& typeName,
                          const std::function<void(FieldVisitor&)>& visit) {
     std::string label = logical + file.extension().string();
-    auto text = files::ReadFileText(file);
-    if (!text) {
-        Debug::LogError(label + ": cannot be read");
+    std::string error;
+    auto j = json::ReadJsonFile(file, label, &error);
+    if (!j) {
+        Debug::LogError(error);
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-        Debug::LogError(label + ": malformed JSON");
-        return false;
-    }
-    serialize::ReadPlainFields(j, label, typeName, visit);
+    serialize::ReadPlainFields(*j, label, typeName, visit);
     return true;
 }
 
@@ -140,13 +146,13 @@ SceneObject* Resources::LoadTemplate(std::string_view path) {
         return nullptr;
     }
     std::string label = std::string(path) + ".json";
-    auto text = files::ReadFileText(*file);
-    nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!text || j.is_discarded()) {
-        Debug::LogError(label + ": malformed JSON");
+    std::string error;
+    auto j = json::ReadJsonFile(*file, label, &error);
+    if (!j) {
+        Debug::LogError(error);
         return nullptr;
     }
-    SceneObject* o = serialize::LoadTemplate(j, label);
+    SceneObject* o = serialize::LoadTemplate(*j, label);
     if (o) t[std::string(path)] = o;
     return o;
 }
@@ -165,8 +171,9 @@ std::vector<std::string> Resources::ListFolder(std::string_view folder, const st
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return out;
     std::vector<std::string> stems;
-    for (auto& e : std::filesystem::directory_iterator(dir, ec)) {
-        if (!e.is_regular_file()) continue;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto& e = *it;
+        if (!e.is_regular_file(ec)) continue;
         std::string ext = e.path().extension().string();
         if (std::find(exts.begin(), exts.end(), ext) == exts.end() || ext.empty()) continue;
         std::string stem = e.path().stem().string();

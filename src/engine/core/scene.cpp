@@ -3,9 +3,12 @@
 #include <map>
 
 #include "engine/core/log.hpp"
+#include "engine/core/run_status.hpp"
 #include "engine/core/serialize.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
+#include "engine/json/json.hpp"
+#include "engine/json/json_file.hpp"
 #include "engine/store/files.hpp"
 
 namespace nf {
@@ -25,8 +28,15 @@ SceneState& st() {
 
 std::optional<std::filesystem::path> sceneFile(const std::string& name) {
     auto p = files::JoinRooted(files::ContentPath(), "Scenes/" + name + ".json");
-    if (!p || !std::filesystem::is_regular_file(*p)) return std::nullopt;
+    std::error_code ec;  // a name too long for the file system is no scene, not a fault
+    if (!p || !std::filesystem::is_regular_file(*p, ec)) return std::nullopt;
     return p;
+}
+
+// A scene that cannot be built ends the run's purpose: logged and recorded.
+void failBuild(const std::string& message) {
+    Debug::LogError(message);
+    RunStatus::Fail(message);
 }
 
 void build(const std::string& name) {
@@ -39,28 +49,34 @@ void build(const std::string& name) {
         try {
             it->second();
         } catch (const std::exception& e) {
-            Debug::LogError("Scene \"" + name + "\" builder failed: " + e.what());
+            failBuild("Scene \"" + name + "\" builder failed: " + e.what());
         }
         return;
     }
     auto path = sceneFile(name);
     std::string label = "Scenes/" + name + ".json";
-    auto text = path ? files::ReadFileText(*path) : std::nullopt;
+    std::string error = label + ": cannot be read: no such file";
+    auto text = path ? json::ReadJsonText(*path, label, &error) : std::nullopt;
     if (!text) {
-        Debug::LogError("Scene file " + label + " cannot be read");
+        failBuild("Scene file " + error);
         return;
     }
-    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
-        Debug::LogError(label + ": malformed JSON");
+    auto j = json::ParseFileJson(*text, label, &error);
+    if (!j) {
+        failBuild(error);
         return;
     }
-    serialize::LoadSceneObjects(j, label);
+    serialize::LoadSceneObjects(*j, label);
 }
 
 bool refuseUnknown(const std::string& name) {
     if (SceneManager::SceneExists(name)) return false;
-    Debug::LogError("Scene \"" + name + "\" cannot be loaded: there is no scene of that name");
+    std::error_code ec;
+    auto p = name.empty() ? std::nullopt : files::JoinRooted(files::ContentPath(), "Scenes/" + name + ".json");
+    if (p && std::filesystem::exists(*p, ec))
+        Debug::LogError("Scene \"" + name + "\" cannot be loaded: Scenes/" + name + ".json is not a regular file");
+    else
+        Debug::LogError("Scene \"" + name + "\" cannot be loaded: there is no scene of that name");
     return true;
 }
 }  // namespace

@@ -1,9 +1,13 @@
 #include "engine/core/serialize.hpp"
 
+#include <limits>
 #include <set>
+#include <type_traits>
+#include <utility>
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
+#include "engine/json/json.hpp"
 #include "engine/core/world.hpp"
 
 namespace nf::serialize {
@@ -20,12 +24,28 @@ struct PendingRef {
 struct LoadContext {
     std::string file;
     std::vector<PendingRef> refs;
+    bool cutDeep = false;  // the depth error is logged once per file
+
+    void error(const std::string& path, const std::string& what) const {
+        Debug::LogError(file + ": " + path + ": " + what);
+    }
 };
+
+std::string indexed(const std::string& path, const char* key, size_t i) {
+    return path + "." + key + "[" + std::to_string(i) + "]";
+}
+
+// Reads one plain member of an object node; a value of the wrong kind is an error naming
+// the place, and the default stays.
+template <class T>
+void readMember(const nlohmann::json& node, const char* key, T& out, const std::string& path, LoadContext& ctx) {
+    if (auto error = json::ReadMember(node, key, out, path)) Debug::LogError(ctx.file + ": " + *error);
+}
 
 class ReadVisitor : public FieldVisitor {
 public:
-    ReadVisitor(const nlohmann::json& obj, LoadContext& ctx, std::string typeName)
-        : obj_(obj), ctx_(ctx), type_(std::move(typeName)) {}
+    ReadVisitor(const nlohmann::json& obj, LoadContext& ctx, std::string typeName, std::string path)
+        : obj_(obj), ctx_(ctx), type_(std::move(typeName)), path_(std::move(path)) {}
 
     void plain(std::string_view n, const PlainRef& r) override {
         auto it = obj_.find(std::string(n));
@@ -34,7 +54,8 @@ public:
         try {
             r.set(r.value, *it);
         } catch (const std::exception& e) {
-            Debug::LogError(ctx_.file + ": field \"" + std::string(n) + "\" of " + type_ + ": " + e.what());
+            Debug::LogError(ctx_.file + ": field \"" + std::string(n) + "\" of " + type_ + ": " + place(n) + ": " +
+                            json::PlainReason(e.what()));
         }
     }
     void handle(std::string_view n, HandleBase& h, const HandleType& t) override {
@@ -48,7 +69,7 @@ public:
         if (it == obj_.end()) return;
         seen_.emplace(n);
         if (!it->is_array()) {
-            Debug::LogError(ctx_.file + ": field \"" + std::string(n) + "\" of " + type_ + ": expected an array of paths");
+            Debug::LogError(ctx_.file + ": field \"" + std::string(n) + "\" of " + type_ + ": " + place(n) + ": expected an array of paths");
             return;
         }
         l.resize(l.list, it->size());
@@ -62,6 +83,7 @@ public:
     }
 
 private:
+    std::string place(std::string_view n) const { return path_ + "." + std::string(n); }
     void readRef(std::string_view n, const nlohmann::json& j, HandleBase& h, const HandleType& t) {
         if (j.is_null()) {
             h.reset();
@@ -69,69 +91,94 @@ private:
             h.reset();
             ctx_.refs.push_back({&h, &t, j.get<std::string>(), "field \"" + std::string(n) + "\" of " + type_});
         } else {
-            Debug::LogError(ctx_.file + ": field \"" + std::string(n) + "\" of " + type_ + ": a reference must be a path or null");
+            Debug::LogError(ctx_.file + ": field \"" + std::string(n) + "\" of " + type_ + ": " + place(n) +
+                            ": a reference must be a path or null");
         }
     }
     const nlohmann::json& obj_;
     LoadContext& ctx_;
     std::string type_;
+    std::string path_;
     std::set<std::string, std::less<>> seen_;
 };
 
-void readComponentFields(Component& c, const nlohmann::json& fields, LoadContext& ctx) {
-    if (!fields.is_object()) return;
-    ReadVisitor v(fields, ctx, c.type().name);
+void readComponentFields(Component& c, const nlohmann::json& fields, LoadContext& ctx, const std::string& path) {
+    if (!fields.is_object()) {
+        ctx.error(path, "expected an object of fields for " + c.type().name);
+        return;
+    }
+    ReadVisitor v(fields, ctx, c.type().name, path);
     if (c.type().visit) c.type().visit(v, c);
     v.reportUnknown();
 }
 
-SceneObject* readNode(const nlohmann::json& node, SceneObject* parent, bool templ, LoadContext& ctx) {
+void readComponents(SceneObject* o, const nlohmann::json& list, LoadContext& ctx, const std::string& path) {
+    const std::string& name = o->name;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const nlohmann::json& cn = list[i];
+        const std::string at = indexed(path, "components", i);
+        auto type = cn.is_object() ? cn.find("type") : cn.end();
+        if (!cn.is_object() || type == cn.end() || !type->is_string()) {
+            Debug::LogError(ctx.file + ": a component of \"" + name + "\" has no \"type\" (" + at + ")");
+            continue;
+        }
+        std::string typeName = type->get<std::string>();
+        const ComponentType* t = ComponentRegistry::Find(typeName);
+        if (!t || !t->create) {
+            Debug::LogError(ctx.file + ": unknown component type \"" + typeName + "\" on \"" + name + "\"");
+            continue;
+        }
+        if (typeName == "Transform" || typeName == "RectTransform") {
+            readComponentFields(*o->transform(), cn, ctx, at);
+            continue;
+        }
+        Component* c = World::AttachQuiet(o, *t);
+        if (!c) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            bool enabled = b->enabled();
+            readMember(cn, "enabled", enabled, at, ctx);
+            World::SetEnabledQuiet(b, enabled);
+        }
+        readComponentFields(*c, cn, ctx, at);
+    }
+}
+
+SceneObject* readNode(const nlohmann::json& node, SceneObject* parent, bool templ, LoadContext& ctx,
+                      const std::string& path, int depth) {
     if (!node.is_object()) {
-        Debug::LogError(ctx.file + ": an object entry is not a JSON object");
+        Debug::LogError(ctx.file + ": an object entry is not a JSON object (" + path + ")");
         return nullptr;
     }
-    std::string name = node.value("name", std::string("Object"));
-    bool ui = node.value("ui", false);
+    if (depth >= kMaxTreeDepth) {
+        if (!std::exchange(ctx.cutDeep, true))
+            ctx.error(path, "objects nested deeper than " + std::to_string(kMaxTreeDepth) + " levels; the deeper ones are left out");
+        return nullptr;
+    }
+    std::string name = "Object";
+    bool ui = false;
+    readMember(node, "name", name, path, ctx);
+    readMember(node, "ui", ui, path, ctx);
     SceneObject* o = World::NewObject(name, parent, ui, templ && !parent);
     static const std::set<std::string, std::less<>> known{"name", "tag", "layer", "active", "ui", "transform", "components", "children"};
     for (auto& [k, v] : node.items())
         if (!known.count(k)) Debug::LogError(ctx.file + ": unknown key \"" + k + "\" on object \"" + name + "\"");
-    try {
-        if (node.contains("tag")) o->tag = node.at("tag").get<std::string>();
-        if (node.contains("layer")) o->layer = node.at("layer").get<int>();
-        if (node.contains("active")) {
-            // Set the flag only: waking happens once the whole tree exists.
-            World::SetActiveSelfQuiet(o, node.at("active").get<bool>());
-        }
-    } catch (const std::exception& e) {
-        Debug::LogError(ctx.file + ": object \"" + name + "\": " + e.what());
+    readMember(node, "tag", o->tag, path, ctx);
+    readMember(node, "layer", o->layer, path, ctx);
+    if (node.contains("active")) {
+        bool active = o->activeSelf();
+        readMember(node, "active", active, path, ctx);
+        World::SetActiveSelfQuiet(o, active);  // the flag only: waking happens once the whole tree exists
     }
-    if (auto it = node.find("transform"); it != node.end()) readComponentFields(*o->transform(), *it, ctx);
-    if (auto it = node.find("components"); it != node.end() && it->is_array()) {
-        for (auto& cn : *it) {
-            if (!cn.is_object() || !cn.contains("type") || !cn["type"].is_string()) {
-                Debug::LogError(ctx.file + ": a component of \"" + name + "\" has no \"type\"");
-                continue;
-            }
-            std::string typeName = cn["type"].get<std::string>();
-            const ComponentType* type = ComponentRegistry::Find(typeName);
-            if (!type || !type->create) {
-                Debug::LogError(ctx.file + ": unknown component type \"" + typeName + "\" on \"" + name + "\"");
-                continue;
-            }
-            if (typeName == "Transform" || typeName == "RectTransform") {
-                readComponentFields(*o->transform(), cn, ctx);
-                continue;
-            }
-            Component* c = World::AttachQuiet(o, *type);
-            if (!c) continue;
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && cn.contains("enabled") && cn["enabled"].is_boolean())
-                World::SetEnabledQuiet(b, cn["enabled"].get<bool>());
-            readComponentFields(*c, cn, ctx);
-        }
+    if (auto it = node.find("transform"); it != node.end()) readComponentFields(*o->transform(), *it, ctx, path + ".transform");
+    if (auto it = node.find("components"); it != node.end()) {
+        if (it->is_array()) readComponents(o, *it, ctx, path);
+        else ctx.error(path + ".components", "expected an array");
     }
-    if (auto it = node.find("children"); it != node.end() && it->is_array())
-        for (auto& ch : *it) readNode(ch, o, templ, ctx);
+    if (auto it = node.find("children"); it != node.end()) {
+        if (!it->is_array()) ctx.error(path + ".children", "expected an array");
+        else
+            for (size_t i = 0; i < it->size(); ++i) readNode((*it)[i], o, templ, ctx, indexed(path, "children", i), depth + 1);
+    }
     return o;
 }
 
@@ -164,15 +211,16 @@ void resolveRefs(LoadContext& ctx, SceneObject* templateRoot, const std::vector<
 void LoadSceneObjects(const nlohmann::json& scene, const std::string& fileLabel) {
     LoadContext ctx{fileLabel, {}};
     const nlohmann::json* list = nullptr;
-    if (scene.is_object() && scene.contains("objects") && scene["objects"].is_array()) list = &scene["objects"];
+    if (auto it = scene.is_object() ? scene.find("objects") : scene.end(); it != scene.end() && it->is_array()) list = &*it;
     else if (scene.is_array()) list = &scene;
     if (!list) {
         Debug::LogError(fileLabel + ": a scene file needs an \"objects\" array");
         return;
     }
     std::vector<SceneObject*> roots;
-    for (auto& node : *list)
-        if (SceneObject* o = readNode(node, nullptr, false, ctx)) roots.push_back(o);
+    const std::string listPath = list == &scene ? "" : "objects";
+    for (size_t i = 0; i < list->size(); ++i)
+        if (SceneObject* o = readNode((*list)[i], nullptr, false, ctx, listPath + "[" + std::to_string(i) + "]", 0)) roots.push_back(o);
     resolveRefs(ctx, nullptr, roots);
     for (SceneObject* r : roots) World::Propagate(r, true);
 }
@@ -183,18 +231,19 @@ SceneObject* LoadTemplate(const nlohmann::json& node, const std::string& fileLab
         Debug::LogError(fileLabel + ": a template must be a JSON object");
         return nullptr;
     }
-    SceneObject* root = readNode(node, nullptr, true, ctx);
+    SceneObject* root = readNode(node, nullptr, true, ctx, "(root)", 0);
     resolveRefs(ctx, root, {});
     return root;
 }
 
 void ReadFields(Component& c, const nlohmann::json& fields, const std::string& fileLabel) {
     LoadContext ctx{fileLabel, {}};
-    readComponentFields(c, fields, ctx);
+    readComponentFields(c, fields, ctx, "(fields)");
     resolveRefs(ctx, nullptr, World::Get().Roots());
 }
 
-nlohmann::json WriteObject(const SceneObject& o) {
+namespace {
+nlohmann::json writeNode(const SceneObject& o, int depth) {
     nlohmann::json n;
     n["name"] = o.name;
     n["tag"] = o.tag;
@@ -212,9 +261,17 @@ nlohmann::json WriteObject(const SceneObject& o) {
     }
     n["components"] = comps;
     nlohmann::json kids = nlohmann::json::array();
-    for (auto& ch : o.children()) kids.push_back(WriteObject(*ch));
+    if (depth + 1 >= kMaxTreeDepth && !o.children().empty()) {
+        Debug::LogError("Writing \"" + o.name + "\": objects nested deeper than " + std::to_string(kMaxTreeDepth) +
+                        " levels are left out");
+    } else {
+        for (auto& ch : o.children()) kids.push_back(writeNode(*ch, depth + 1));
+    }
     n["children"] = kids;
     return n;
 }
+}  // namespace
+
+nlohmann::json WriteObject(const SceneObject& o) { return writeNode(o, 0); }
 
 }  // namespace nf::serialize

@@ -12,7 +12,11 @@
 // from the template's root ("Arm"; "" for the root itself).
 //
 // Errors (unknown component type, unknown field, a value of the wrong kind, a reference to
-// nothing) are logged with the file label and the field and skipped; the rest loads.
+// nothing) are logged with the file label, the field and its place in the file (e.g.
+// objects[3].children[0].name) and skipped; the rest loads.
+//
+// Object trees are at most kMaxTreeDepth levels deep wherever they are walked (loading,
+// writing, copying): deeper objects are left out with one error.
 #include <string>
 #include <vector>
 
@@ -21,6 +25,8 @@
 #include "engine/core/object.hpp"
 
 namespace nf::serialize {
+
+inline constexpr int kMaxTreeDepth = 200;
 
 // Builds the roots of a scene file ({"objects": [...]}) into the active scene and wakes them.
 void LoadSceneObjects(const nlohmann::json& scene, const std::string& fileLabel);

@@ -6,6 +6,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
+#include "engine/json/json.hpp"
+#include "engine/json/json_file.hpp"
 #include "engine/store/files.hpp"
 
 namespace nf {
@@ -43,16 +45,25 @@ glm::vec2 ReadPivot(const json& j, glm::vec2 fallback) {
 }
 
 float ReadPpu(const json& j, float fallback) {
-    if (j.is_number() && j.get<float>() > 0.0f) return j.get<float>();
+    if (j.is_number() && j.get<double>() > 0.0 && j.get<double>() <= 1e6) return j.get<float>();
     return fallback;
 }
 
-std::optional<json> ReadJsonFile(const fs::path& file, const std::string& label) {
-    auto text = files::ReadFileText(file);
-    if (!text) return std::nullopt;
-    json j = json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Debug::LogError(label + ": malformed JSON, ignored");
+std::optional<json> ReadSideFile(const fs::path& file, const std::string& label) {
+    std::string error;
+    auto text = nf::json::ReadJsonText(file, label, &error);
+    if (!text) {
+        Debug::LogError(error + ", ignored");
+        return std::nullopt;
+    }
+    nf::json::ParseFailure failure;
+    auto j = nf::json::ParseBounded<json>(*text, failure);
+    if (!j) {
+        Debug::LogError(label + ": malformed JSON, ignored (" + failure.Message("the text") + ")");
+        return std::nullopt;
+    }
+    if (!j->is_object()) {
+        Debug::LogError(label + ": malformed JSON, ignored: expected an object");
         return std::nullopt;
     }
     return j;
@@ -66,7 +77,7 @@ std::shared_ptr<Sprite> LoadSprite(const fs::path& file, const std::string& logi
     fs::path side = file.parent_path() / (file.stem().string() + ".sprite.json");
     std::error_code ec;
     if (!tex->isPlaceholder() && fs::is_regular_file(side, ec)) {
-        if (auto j = ReadJsonFile(side, logical + ".sprite.json")) {
+        if (auto j = ReadSideFile(side, logical + ".sprite.json")) {
             if (j->contains("rect") && !ReadRect((*j)["rect"], *tex, s->rect))
                 Debug::LogError(logical + ".sprite.json: rect must be [x, y, w, h] inside the image");
             s->pivot = ReadPivot(j->value("pivot", json()), s->pivot);
@@ -78,12 +89,16 @@ std::shared_ptr<Sprite> LoadSprite(const fs::path& file, const std::string& logi
 
 std::shared_ptr<SpriteSheet> LoadSheet(const fs::path& file, const std::string& logical) {
     const std::string label = logical + ".sheet.json";
-    auto j = ReadJsonFile(file, label);
+    auto j = ReadSideFile(file, label);
     if (!j) return nullptr;
     auto sheet = std::make_shared<SpriteSheet>();
     std::string stem = file.filename().string();
     sheet->name = stem.substr(0, stem.find('.'));
-    std::string image = j->value("image", std::string());
+    auto member = [&](const json& obj, const char* key, auto& out, const std::string& path) {
+        if (auto error = nf::json::ReadMember(obj, key, out, path)) Debug::LogError(label + ": " + *error);
+    };
+    std::string image;
+    member(*j, "image", image, "");
     auto imageFile = image.empty() ? std::nullopt : files::JoinRooted(file.parent_path(), image);
     if (!imageFile) {
         Debug::LogError(label + ": \"image\" must name a file next to the sheet");
@@ -101,23 +116,31 @@ std::shared_ptr<SpriteSheet> LoadSheet(const fs::path& file, const std::string& 
     };
     const Texture2D& tex = *sheet->texture;
     if (auto it = j->find("frames"); it != j->end() && it->is_array()) {
-        for (const auto& f : *it) {
+        for (size_t i = 0; i < it->size(); ++i) {
+            const json& f = (*it)[i];
             render::Rect r;
-            if (!f.is_object() || !f.contains("name") || !f["name"].is_string() || !ReadRect(f.value("rect", json()), tex, r)) {
-                Debug::LogError(label + ": a frame needs a name and a rect inside the image; skipped");
+            auto name = f.is_object() ? f.find("name") : f.end();
+            if (!f.is_object() || name == f.end() || !name->is_string() || !ReadRect(f.value("rect", json()), tex, r)) {
+                Debug::LogError(label + ": a frame needs a name and a rect inside the image; skipped (frames[" +
+                                std::to_string(i) + "])");
                 continue;
             }
-            add(f["name"].get<std::string>(), r, ReadPivot(f.value("pivot", json()), pivot));
+            add(name->get<std::string>(), r, ReadPivot(f.value("pivot", json()), pivot));
         }
     }
     if (auto it = j->find("grid"); it != j->end() && it->is_object()) {
-        int cw = it->value("cellWidth", 0), ch = it->value("cellHeight", 0);
-        std::string prefix = it->value("prefix", sheet->name + "_");
+        int cw = 0, ch = 0;
+        std::string prefix = sheet->name + "_";
+        member(*it, "cellWidth", cw, "grid");
+        member(*it, "cellHeight", ch, "grid");
+        member(*it, "prefix", prefix, "grid");
         if (cw <= 0 || ch <= 0) {
             Debug::LogError(label + ": grid cells need a positive size");
         } else {
             int cols = tex.width() / cw, rows = tex.height() / ch;
-            int count = std::min(it->value("count", cols * rows), cols * rows);
+            int count = cols * rows;
+            member(*it, "count", count, "grid");
+            count = std::min(count, cols * rows);
             for (int i = 0; i < count; ++i)
                 add(prefix + std::to_string(i), render::Rect{float(i % cols * cw), float(i / cols * ch), float(cw), float(ch)},
                     pivot);

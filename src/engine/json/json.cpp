@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "engine/text/text_format.hpp"
 
@@ -14,20 +15,40 @@ const Value& nullValue() {
     return v;
 }
 
-// Deepest nesting of brackets outside strings; stops counting once over the limit.
-bool nestingWithin(std::string_view text, int limit) {
+std::string megabytes(size_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
+
+// The checks the parser itself does not make, in one pass over the text: nesting depth
+// and string length, with the place of the first breach.
+bool withinCaps(std::string_view text, ParseFailure& failure) {
+    if (text.size() > kMaxTextBytes) {
+        failure = ParseFailure{"the text is " + megabytes(text.size()) + ", larger than the " + megabytes(kMaxTextBytes) + " cap", 0, 0};
+        return false;
+    }
     int depth = 0;
+    size_t line = 1, lineStart = 0, stringStart = 0;
     bool inString = false;
+    auto refuse = [&](size_t at, std::string reason) {
+        failure = ParseFailure{std::move(reason), line, at - lineStart + 1};
+        return false;
+    };
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
+        if (c == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
         if (inString) {
             if (c == '\\') ++i;
             else if (c == '"') inString = false;
+            if (inString && i - stringStart > kMaxStringBytes)
+                return refuse(stringStart, "a string longer than the " + megabytes(kMaxStringBytes) + " cap");
             continue;
         }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
+        if (c == '"') {
+            inString = true;
+            stringStart = i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) return refuse(i, "nested deeper than " + std::to_string(kMaxDepth) + " levels");
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -35,7 +56,64 @@ bool nestingWithin(std::string_view text, int limit) {
     return true;
 }
 
-void writeCompact(const Value& v, std::string& out) {
+}  // namespace
+
+std::string PlainReason(const std::string& what) {
+    std::string_view w = what;
+    if (size_t close = w.find("] "); w.starts_with("[json.exception") && close != std::string_view::npos) w.remove_prefix(close + 2);
+    if (w.starts_with("parse error")) {
+        if (size_t colon = w.find(": "); colon != std::string_view::npos) w.remove_prefix(colon + 2);
+    }
+    return std::string(w);
+}
+
+namespace {
+
+// Builds the value through nlohmann's own DOM builder, keeping the place of a refusal.
+template <class J>
+class PlacedSax {
+public:
+    PlacedSax(J& out, const typename J::parser_callback_t& keep, ParseFailure& failure)
+        : dom_(out, keep ? keep : [](int, nlohmann::detail::parse_event_t, J&) { return true; }, false),
+          failure_(failure) {}
+    using number_integer_t = typename J::number_integer_t;
+    using number_unsigned_t = typename J::number_unsigned_t;
+    using number_float_t = typename J::number_float_t;
+    using string_t = typename J::string_t;
+    using binary_t = typename J::binary_t;
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) { return dom_.number_float(v, s); }
+    bool string(string_t& v) { return dom_.string(v); }
+    bool binary(binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) { return dom_.start_object(n); }
+    bool key(string_t& v) { return dom_.key(v); }
+    bool end_object() { return dom_.end_object(); }
+    bool start_array(std::size_t n) { return dom_.start_array(n); }
+    bool end_array() { return dom_.end_array(); }
+    template <class Position>
+    bool parse_error(Position pos, const std::string&, const nlohmann::detail::exception& ex) {
+        failure_.reason = PlainReason(ex.what());
+        if constexpr (std::is_class_v<Position>) {  // the text parser's place; binary readers give none
+            failure_.line = pos.lines_read + 1;
+            failure_.column = pos.chars_read_current_line;
+        }
+        return false;
+    }
+
+private:
+    nlohmann::detail::json_sax_dom_callback_parser<J> dom_;
+    ParseFailure& failure_;
+};
+
+void writeCompact(const Value& v, std::string& out, int depth) {
+    if (depth > kMaxDepth) {
+        out += "null";  // deeper than any parsed text can be: built by code, cut here
+        return;
+    }
     switch (v.type()) {
         case Value::value_t::null:
         case Value::value_t::discarded: out += "null"; break;
@@ -56,7 +134,7 @@ void writeCompact(const Value& v, std::string& out) {
             for (const auto& e : v) {
                 if (!first) out.push_back(',');
                 first = false;
-                writeCompact(e, out);
+                writeCompact(e, out, depth + 1);
             }
             out.push_back(']');
             break;
@@ -69,7 +147,7 @@ void writeCompact(const Value& v, std::string& out) {
                 first = false;
                 out += Value(it.key()).dump(-1, ' ', false, Value::error_handler_t::replace);
                 out.push_back(':');
-                writeCompact(it.value(), out);
+                writeCompact(it.value(), out, depth + 1);
             }
             out.push_back('}');
             break;
@@ -101,21 +179,95 @@ Value FloatValue(float v) {
 
 std::string Compact(const Value& v) {
     std::string out;
-    writeCompact(v, out);
+    writeCompact(v, out, 0);
     return out;
 }
 
-std::optional<Value> ParseValue(std::string_view text, std::string* error) {
-    if (!nestingWithin(text, kMaxDepth)) {
-        if (error) *error = "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels";
-        return std::nullopt;
-    }
+std::string ParseFailure::Message(std::string_view kind) const {
+    std::string out(kind);
+    if (line > 0) out += " at line " + std::to_string(line) + ", column " + std::to_string(column);
+    return out + ": " + reason;
+}
+
+template <class J>
+std::optional<J> ParseBounded(std::string_view text, ParseFailure& failure, const typename J::parser_callback_t& keep) {
+    if (!withinCaps(text, failure)) return std::nullopt;
+    J out;
     try {
-        return Value::parse(text.begin(), text.end());
-    } catch (const std::exception& e) {
-        if (error) *error = std::string("JSON parse error: ") + e.what();
+        PlacedSax<J> sax(out, keep, failure);
+        if (!J::sax_parse(text.begin(), text.end(), &sax)) {
+            if (failure.reason.empty()) failure.reason = "not JSON";
+            return std::nullopt;
+        }
+    } catch (const std::exception& e) {  // allocation failures; the builder itself does not throw
+        failure = ParseFailure{PlainReason(e.what()), 0, 0};
         return std::nullopt;
     }
+    if (out.is_discarded()) out = J();  // the whole value dropped by `keep`
+    return out;
+}
+template std::optional<nlohmann::json> ParseBounded<nlohmann::json>(std::string_view, ParseFailure&,
+                                                                     const nlohmann::json::parser_callback_t&);
+template std::optional<nlohmann::ordered_json> ParseBounded<nlohmann::ordered_json>(
+    std::string_view, ParseFailure&, const nlohmann::ordered_json::parser_callback_t&);
+
+namespace {
+template <class T>
+std::optional<T> kindOf(const nlohmann::json& v) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (v.is_string()) return v.get<std::string>();
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (v.is_boolean()) return v.get<bool>();
+    } else if constexpr (std::is_same_v<T, int>) {
+        if (v.is_number_unsigned()) {
+            if (v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(v.get<uint64_t>());
+        } else if (v.is_number_integer()) {
+            int64_t i = v.get<int64_t>();
+            if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) return static_cast<int>(i);
+        }
+    } else {
+        if (v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max()) return static_cast<float>(v.get<double>());
+    }
+    return std::nullopt;
+}
+
+template <class T>
+constexpr const char* expectedKind() {
+    if constexpr (std::is_same_v<T, std::string>) return "expected a string";
+    else if constexpr (std::is_same_v<T, bool>) return "expected true or false";
+    else if constexpr (std::is_same_v<T, int>) return "expected a whole number";
+    else return "expected a number";
+}
+}  // namespace
+
+template <class T>
+std::optional<std::string> ReadMember(const nlohmann::json& obj, std::string_view key, T& out, const std::string& path) {
+    if (!obj.is_object()) return std::nullopt;
+    auto it = obj.find(key);
+    if (it == obj.end()) return std::nullopt;
+    if (auto v = kindOf<T>(*it)) {
+        out = std::move(*v);
+        return std::nullopt;
+    }
+    return (path.empty() ? std::string(key) : path + "." + std::string(key)) + ": " + expectedKind<T>();
+}
+template std::optional<std::string> ReadMember(const nlohmann::json&, std::string_view, std::string&, const std::string&);
+template std::optional<std::string> ReadMember(const nlohmann::json&, std::string_view, bool&, const std::string&);
+template std::optional<std::string> ReadMember(const nlohmann::json&, std::string_view, int&, const std::string&);
+template std::optional<std::string> ReadMember(const nlohmann::json&, std::string_view, float&, const std::string&);
+
+std::optional<nlohmann::json> ParseFileJson(std::string_view text, const std::string& label, std::string* error) {
+    ParseFailure failure;
+    auto v = ParseBounded<nlohmann::json>(text, failure);
+    if (!v && error) *error = label + ": " + failure.Message();
+    return v;
+}
+
+std::optional<Value> ParseValue(std::string_view text, std::string* error) {
+    ParseFailure failure;
+    auto v = ParseBounded<Value>(text, failure);
+    if (!v && error) *error = failure.Message("JSON parse error");
+    return v;
 }
 
 JsonNode::JsonNode(Value value) {

@@ -21,8 +21,13 @@
 // - ToJson(): the compact JSON text of the value (a string keeps its quotes; numbers in
 //   shortest form); "" for a missing node.
 // - Indexing a missing key, an index out of range, or a non-container gives an absent node.
-// - Parse refuses (with an error message) texts that are not JSON and nesting deeper than
-//   kMaxDepth levels.
+// - Parse refuses (with an error message giving the line and column) texts that are not
+//   JSON, nesting deeper than kMaxDepth levels, a string longer than kMaxStringBytes and a
+//   text longer than kMaxTextBytes. Numbers beyond the double range (1e309) and NaN are
+//   not JSON and refused the same way.
+//
+// Every JSON the game reads from a file, a pack or a server goes through ParseBounded (or
+// the wrappers below): one parser with one set of caps, errors as values.
 //
 // Nodes are cheap views sharing the parsed document; they are read-only. To build JSON,
 // use nf::json::Value (nlohmann::ordered_json) and wrap it: JsonNode(std::move(value)).
@@ -41,7 +46,51 @@ namespace nf::json {
 
 using Value = nlohmann::ordered_json;
 
+// The caps of the one JSON parser. A 100,000-note chart or a 100,000-song list is well
+// under kMaxTextBytes; a text above it is refused unread.
 inline constexpr int kMaxDepth = 512;
+inline constexpr size_t kMaxTextBytes = size_t{192} << 20;
+inline constexpr size_t kMaxStringBytes = size_t{16} << 20;
+
+// Why a text was refused, and where (1-based line and column; 0 when the refusal has no
+// place, as for the size cap).
+struct ParseFailure {
+    std::string reason;
+    size_t line = 0;
+    size_t column = 0;
+    // "<kind> at line L, column C: <reason>", or "<kind>: <reason>" without a place.
+    std::string Message(std::string_view kind = "malformed JSON") const;
+};
+
+// Parses text into a json value of type J (nlohmann::json or nlohmann::ordered_json)
+// under the caps. nullopt (with *failure filled) on refusal; never throws. `keep` is
+// nlohmann's parser callback: it may drop values while they are read (streaming a long
+// list without holding it whole).
+template <class J>
+std::optional<J> ParseBounded(std::string_view text, ParseFailure& failure,
+                              const typename J::parser_callback_t& keep = nullptr);
+extern template std::optional<nlohmann::json> ParseBounded<nlohmann::json>(
+    std::string_view, ParseFailure&, const nlohmann::json::parser_callback_t&);
+extern template std::optional<nlohmann::ordered_json> ParseBounded<nlohmann::ordered_json>(
+    std::string_view, ParseFailure&, const nlohmann::ordered_json::parser_callback_t&);
+
+// Typed reading of one member for readers of engine files: obj[key] into `out` when it is
+// of the right kind. Absent (or obj not an object): `out` untouched, no error. A wrong kind:
+// `out` untouched and the error "<path>.<key>: expected a string" (a string; true or false;
+// a whole number in the int range; a number in the float range) is returned.
+template <class T>
+std::optional<std::string> ReadMember(const nlohmann::json& obj, std::string_view key, T& out, const std::string& path);
+extern template std::optional<std::string> ReadMember(const nlohmann::json&, std::string_view, std::string&, const std::string&);
+extern template std::optional<std::string> ReadMember(const nlohmann::json&, std::string_view, bool&, const std::string&);
+extern template std::optional<std::string> ReadMember(const nlohmann::json&, std::string_view, int&, const std::string&);
+extern template std::optional<std::string> ReadMember(const nlohmann::json&, std::string_view, float&, const std::string&);
+
+// An exception's message without nlohmann's "[json.exception...] " lead.
+std::string PlainReason(const std::string& what);
+
+// The file readers' form: nullopt and *error = "<label>: malformed JSON at line L, column C:
+// <reason>" on refusal.
+std::optional<nlohmann::json> ParseFileJson(std::string_view text, const std::string& label, std::string* error);
 
 // A float stored so that it serialises in its shortest float form (0.1f -> 0.1, not
 // 0.10000000149011612).

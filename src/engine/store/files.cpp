@@ -1,6 +1,7 @@
 #include "engine/store/files.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -111,6 +112,38 @@ std::optional<std::string> ReadFileText(const fs::path& path) {
     ss << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return ss.str();
+}
+
+std::optional<std::string> ReadFileText(const fs::path& path, std::string* reason, size_t maxBytes) {
+    auto fail = [&](std::string why) -> std::optional<std::string> {
+        if (reason) *reason = std::move(why);
+        return std::nullopt;
+    };
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return fail(std::strerror(EISDIR));
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > maxBytes)
+        return fail("larger than the " + std::to_string(maxBytes >> 20) + " MB cap (" +
+                    std::to_string(static_cast<uint64_t>(st.st_size) >> 20) + " MB)");
+    std::string text;
+    if (S_ISREG(st.st_mode)) text.reserve(static_cast<size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(std::strerror(errno));
+        if (n == 0) break;
+        if (text.size() + static_cast<size_t>(n) > maxBytes)
+            return fail("larger than the " + std::to_string(maxBytes >> 20) + " MB cap");
+        text.append(buf, static_cast<size_t>(n));
+    }
+    return text;
 }
 
 bool WriteFileAtomic(const fs::path& path, const void* data, size_t size) {

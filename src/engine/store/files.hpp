@@ -36,6 +36,9 @@ bool IsSafeFileId(std::string_view id);
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const fs::path& path);
 std::optional<std::string> ReadFileText(const fs::path& path);
+// The same with the reason of a failure in *reason ("No such file or directory", "Is a
+// directory", "larger than the 192 MB cap", ...); a file above maxBytes is refused unread.
+std::optional<std::string> ReadFileText(const fs::path& path, std::string* reason, size_t maxBytes = SIZE_MAX);
 
 // Creates parent folders as needed. Returns false (and logs) on any failure; the old
 // file, if any, is then left untouched.
