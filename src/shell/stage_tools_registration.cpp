@@ -1,6 +1,8 @@
 #include "shell/stage_tools_registration.hpp"
 
 #include "engine/core/engine.hpp"
+#include "gameplay/character_test_health_bar.hpp"
+#include "progression/character_test_tools.hpp"
 #include "shell/all_mod_loader.hpp"
 #include "shell/jmb_sprite_converter.hpp"
 #include "shell/stage_effects.hpp"
@@ -13,6 +15,8 @@ void RegisterStageToolComponents() {
     ComponentRegistry::Register<JmbSpriteConverter>("JmbSpriteConverter");
     RegisterStageEffectComponents();
     RegisterStageCheckComponents();
+    RegisterCharacterTestComponents();
+    ComponentRegistry::Register<CharacterTestHealthBar>("CharacterTestHealthBar");
 }
 
 }  // namespace nf

@@ -1,6 +1,6 @@
 #pragma once
-// Registers the stage tools' component types: mod stages, sprite atlases, triggers and
-// stage effects.
+// Registers the stage tools' component types: mod stages, sprite atlases, stage effects,
+// stage and character checks.
 namespace nf {
 
 void RegisterStageToolComponents();
