@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "gameplay/character_test_health_bar.hpp"
+#include "gameplay/in_game_animation_control.hpp"
 #include "progression/character_test_tools.hpp"
 #include "shell/all_mod_loader.hpp"
 #include "shell/jmb_sprite_converter.hpp"
@@ -17,6 +18,7 @@ void RegisterStageToolComponents() {
     RegisterStageCheckComponents();
     RegisterCharacterTestComponents();
     ComponentRegistry::Register<CharacterTestHealthBar>("CharacterTestHealthBar");
+    ComponentRegistry::Register<InGameAnimationControl>("InGameAnimationControl");
 }
 
 }  // namespace nf
