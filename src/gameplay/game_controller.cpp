@@ -1,6 +1,9 @@
 // The round controller: state, frame loop, loading, end of song, revival and navigation.
 #include "gameplay/game_controller.hpp"
 #include "engine/core/process_state.hpp"
+#include "gameplay/stage_mod_loader.hpp"
+#include "gameplay/test_stage.hpp"
+#include "gameplay/triggers.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -417,6 +420,7 @@ void GameController::SkipTime(float seconds) {
     musicController->Clock().SkipNoteToTime(t);
     // The chart's events before the new time are passed, not fired.
     if (DataEventHandler* track = DataEventHandler::ins()) track->SkipEventToTime(t);
+    TimeMusicTrigger::SkipAllInScene(t);
 }
 
 void GameController::DebugSkipTimeStatic(float seconds) {
@@ -435,6 +439,7 @@ Coroutine GameController::LoadMapData(Song song) {
     LevelController& lc = Context();
     if (!mapData && background) PlaceStage(song, lc.gameDifficultMode);
     if (!mapData) Debug::LogError("LoadMapData: the round has no stage");
+    if (mapData) co_yield WaitForStageMods(mapData->allModLoader);
     OnStageReady();
     if (song.id.empty()) {
         FailRound(round_failure::NoSong());
@@ -487,7 +492,8 @@ Coroutine GameController::LoadMapData(Song song) {
 void GameController::PlaceStage(const Song& song, int difficulty) {
     const std::string suffix = difficulty == 1 ? "" : std::string("-") + DifficultyName(difficulty);
     SceneObject* tmpl = nullptr;
-    if (!suffix.empty() && files::IsSafeFileId(song.id + suffix))
+    if (MapData* test = TestStage::Get()) tmpl = test->gameObject();
+    if (!tmpl && !suffix.empty() && files::IsSafeFileId(song.id + suffix))
         tmpl = Resources::Load<SceneObject>("maps/" + song.id + suffix);
     if (!tmpl && files::IsSafeFileId(song.id)) tmpl = Resources::Load<SceneObject>("maps/" + song.id);
     if (!tmpl) {

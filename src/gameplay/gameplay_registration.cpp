@@ -11,6 +11,7 @@
 #include "gameplay/text_animation.hpp"
 #include "gameplay/lane_key_binder.hpp"
 #include "gameplay/lucky_item_manager.hpp"
+#include "gameplay/triggers.hpp"
 #include "gameplay/tutorial_controller.hpp"
 #include "music/music_components.hpp"
 #include "music/sound_registration.hpp"
@@ -40,6 +41,7 @@ void RegisterRoundAndBelow() {
     RegisterSoundAndStageComponents();
     RegisterMusicComponents();
     RegisterProgressionComponents();
+    RegisterTriggerComponents();
 }
 
 }  // namespace nf::gameplay
