@@ -5,6 +5,7 @@
 #include "gameplay/game_ui.hpp"
 #include "gameplay/lane_key_binder.hpp"
 #include "gameplay/lucky_item_manager.hpp"
+#include "gameplay/revive_screens.hpp"
 #include "gameplay/tutorial_controller.hpp"
 
 namespace nf::gameplay {
@@ -13,6 +14,8 @@ void RegisterGameplay() {
     ComponentRegistry::Register<GameController>("GameController");
     ComponentRegistry::Register<GameUI>("GameUI");
     ComponentRegistry::Register<GameOverController>("GameOverController");
+    ComponentRegistry::Register<ReplayGame>("ReplayGame");
+    ComponentRegistry::Register<RewardFullAutoShow>("RewardFullAutoShow");
     ComponentRegistry::Register<TutorialController>("TutorialController");
     ComponentRegistry::Register<LuckyItemManager>("LuckyItemManager");
     ComponentRegistry::Register<LaneKeyBinder>("LaneKeyBinder");
