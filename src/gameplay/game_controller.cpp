@@ -62,7 +62,7 @@ constexpr float END_ANIMATIONS_DELAY = 1.0f;
 constexpr float SCENE_CHANGE_DELAY = 0.6f;
 constexpr float GO_HOME_DELAY = 1.0f;
 // Seconds the way out waits for an interstitial's close before it goes on without it.
-constexpr float ADVERT_CLOSE_TIMEOUT = 3.0f;
+constexpr float ADVERT_CLOSE_TIMEOUT = 2.5f;
 constexpr const char* CONFIRM_SOUND = "confirmMenu";
 
 std::string Num(float v) {
