@@ -7,6 +7,7 @@
 #include "foundation/scene_loading.hpp"
 #include "gameplay/game_over_controller.hpp"
 #include "gameplay/revive_screens.hpp"
+#include "bot_driver.hpp"
 #include "round_fixture.hpp"
 #include "services/ads_manager.hpp"
 
@@ -260,6 +261,82 @@ TEST_F(RoundEndTest, NoKeyPressesAButtonUnderTheLoadingOverlay) {
     h->Step(3);
     EXPECT_FALSE(Active(gc->gameUI->gPausePanel));
     EXPECT_TRUE(gc->isPlaying());
+}
+
+}  // namespace
+}  // namespace nf::test
+
+namespace nf::test {
+namespace {
+
+// ---- the whole loop, headless: a lost round revived, played out, then the next song ----
+
+TEST_F(RoundEndTest, ALostRoundRevivedAndWonGoesOnToTheNextSongInAFreshScene) {
+    PlayerProfilePrefs::SetGamePlayCount(1);
+    const auto notes = Singles(6, 3.0f, 0.5f);
+    Load(MakeChart(notes));
+    LevelController& lc = *LevelController::ins();
+    Song second = lc.listSong.front();
+    second.id = second.fileId = "second-song";
+    lc.listSong.push_back(second);
+    StepUntilPlaying();
+    GameActivityCenter::Instance().pending.clear();
+
+    gc->PreGameOver();  // the health ran out before the first note
+    ASSERT_EQ(gc->gameUI->screen, GameUI::Screen::Replay);
+    ASSERT_TRUE(Active(Replay().btnFreeRevival));
+    Replay().FreeRevival();
+    StepUntilPlaying();
+    ASSERT_TRUE(gc->isPlaying());
+    RoundBot bot(RoundBot::Mode::OnLine);
+    bot.Play(*h, *gc, 1.0f / 60.0f, 60 * 30);
+    ASSERT_EQ(gc->gameState, GS::PRE_GAME_OVER);
+    EXPECT_EQ(gc->perfectCount, static_cast<int>(notes.size()));
+    EXPECT_EQ(gc->missCount, 0);
+    EXPECT_EQ(gc->gameUI->screen, GameUI::Screen::Result);
+
+    const int roundScore = gc->score;
+    Handle<GameController> old = gc;
+    gc->OnBtnNextClick();
+    h->Step(3);
+    EXPECT_FALSE(old.alive());
+    GameController* next = FindObjectOfType<GameController>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->songID, "second-song");
+    EXPECT_EQ(lc.currentSongId, 1);
+    EXPECT_EQ(LevelController::ins()->numRevival, 0);
+    int completed = 0, lost = 0;
+    for (auto& a : GameActivityCenter::Instance().pending) {
+        completed += dynamic_cast<RoundCompletedActivity*>(a.get()) != nullptr;
+        lost += dynamic_cast<RoundLostActivity*>(a.get()) != nullptr;
+    }
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(lc.currentScore, roundScore);  // the revival handed nothing over twice
+}
+
+TEST_F(RoundEndTest, NextConfirmsUnlocksTheNextStorySongAndOpensItThroughTheStartRoutine) {
+    Load(MakeChart(Singles(2, 3.0f, 0.5f)));
+    LevelController& lc = *LevelController::ins();
+    Song second = lc.listSong.front();
+    second.id = second.fileId = "second-song";
+    lc.listSong.push_back(second);
+    lc.gameMode = GameMode::StoryMode;
+    GameConstants::CUSWPSM = 1;
+    struct Started {
+        std::string song;
+        bool prepare = false;
+        int calls = 0;
+    } started;
+    SceneController::SetStartGame([&](const Song& s, GameMode, int, bool, bool prepare) {
+        started = {s.id, prepare, started.calls + 1};
+    });
+    h->Step(2);
+    gc->NextLevel();
+    EXPECT_EQ(started.calls, 1);
+    EXPECT_EQ(started.song, "second-song");
+    EXPECT_TRUE(started.prepare);  // the story modes prepare the round
+    EXPECT_TRUE(GameStatic::isSongUnlock("second-song"));
 }
 
 }  // namespace
