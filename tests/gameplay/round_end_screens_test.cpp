@@ -341,3 +341,28 @@ TEST_F(RoundEndTest, NextConfirmsUnlocksTheNextStorySongAndOpensItThroughTheStar
 
 }  // namespace
 }  // namespace nf::test
+
+namespace nf::test {
+namespace {
+
+TEST_F(RoundEndTest, OnGameOverEscapeGoesHomeAndEnterReplays) {
+    struct Case {
+        const char* key;
+        const char* scene;
+    };
+    for (const Case& c : {Case{"escape", "LevelSelect2"}, Case{"return", "Game"}}) {
+        SCOPED_TRACE(c.key);
+        GameConstants::NUMREVIVAL = 0;
+        LoseAt(30.0f);
+        NoBoosterLeft();
+        ASSERT_EQ(gc->gameUI->screen, GameUI::Screen::GameOver);
+        Handle<GameController> old = gc;
+        h->PressKey(c.key);
+        EXPECT_GE(SecondsUntil([&] { return !old.alive(); }, 60 * 5), 0.0f);
+        EXPECT_EQ(SceneManager::activeSceneName(), c.scene);
+        SetUp();
+    }
+}
+
+}  // namespace
+}  // namespace nf::test
