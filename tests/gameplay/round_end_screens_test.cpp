@@ -366,3 +366,22 @@ TEST_F(RoundEndTest, OnGameOverEscapeGoesHomeAndEnterReplays) {
 
 }  // namespace
 }  // namespace nf::test
+
+namespace nf::test {
+namespace {
+
+TEST_F(RoundEndTest, TheAutomaticOfferWithoutAHeldAdvertGivesUpAtOnce) {
+    PlayerProfilePrefs::SetGamePlayCount(10);
+    LoseAt(30.0f);
+    ASSERT_EQ(gc->gameUI->screen, GameUI::Screen::Replay);
+    ads->rewardedInterstitialReady = false;  // lost between the choice and the opening
+    gc->gameUI->gReplayAutoScreen->SetActive(true);
+    auto* autoShow = gc->gameUI->gReplayAutoScreen->GetComponent<RewardFullAutoShow>();
+    EXPECT_FALSE(autoShow->countdownRunning());
+    EXPECT_EQ(gc->gameUI->screen, GameUI::Screen::GameOver);
+    h->Step(240);
+    EXPECT_EQ(ads->rewardedRequests, 0);  // the countdown never reached the advert
+}
+
+}  // namespace
+}  // namespace nf::test
