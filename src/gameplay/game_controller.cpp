@@ -18,6 +18,11 @@
 #include "foundation/game_constants.hpp"
 #include "foundation/game_static.hpp"
 #include "foundation/player_profile_prefs.hpp"
+#include "foundation/player_notice.hpp"
+#include "foundation/remote_limits.hpp"
+#include "foundation/scene_loading.hpp"
+#include "gameplay/scene_controller.hpp"
+#include "music/audio_manager.hpp"
 #include "gameplay/boost_effect_state.hpp"
 #include "gameplay/box_base.hpp"
 #include "gameplay/game_over_controller.hpp"
@@ -59,6 +64,9 @@ constexpr float REVIVAL_RESTART_DELAY = 0.5f;
 constexpr float END_ANIMATIONS_DELAY = 1.0f;
 constexpr float SCENE_CHANGE_DELAY = 0.6f;
 constexpr float GO_HOME_DELAY = 1.0f;
+// Seconds the way out waits for an interstitial's close before it goes on without it.
+constexpr float ADVERT_CLOSE_TIMEOUT = 2.5f;
+constexpr const char* CONFIRM_SOUND = "confirmMenu";
 
 std::string Num(float v) {
     char buf[48];
@@ -565,7 +573,7 @@ void GameController::EndSong() {
     Debug::Log("Song end. Start bonus time");
     gameState = GameState::PRE_GAME_OVER;
     musicController->PauseMusic();
-    Context().AddScore(score);
+    HandScoreToContext();
     if (!mapData || mapData->listEndAnimation.empty()) {
         EndAnimationEnd();
     } else {
@@ -648,7 +656,7 @@ void GameController::PreGameOver() {
 
 void GameController::LoseAnimationEnd() {
     isReady = true;
-    if (Context().numRevival < GameConstants::MAX_REVIVALS) {
+    if (Context().numRevival < RevivalLimits::MaxRevivals()) {
         if (gameUI) gameUI->ShowReplayScreen();
     } else {
         gameOver();
@@ -662,7 +670,7 @@ void GameController::gameOver() {
     if (gameUI) gameUI->ShowGameOverScreen(mapData ? mapData->animCustomGameOver.get() : nullptr);
     PushFailedGameActivity();
     LevelController& lc = Context();
-    lc.AddScore(score);
+    HandScoreToContext();
     BoostEffectState::ResetBoostEffects();
     lc.ResetCustomSong();
     AdsManager::ins().showBannerView(false);
@@ -680,7 +688,7 @@ void GameController::Revival(bool half) {
     if (HealthBar* bar = healthBar.get()) bar->SetPlayerHealth(half ? bar->MAX_HEALTH * 0.5f : bar->MAX_HEALTH);
     // The music goes back by the rewind time, but never before the start of the song.
     const float now = musicController->GetPlayTime();
-    const float back = std::min(GameConstants::REVIVAL_REWIND_TIME, std::max(0.0f, now));
+    const float back = std::min(RevivalLimits::RewindTime(), std::max(0.0f, now));
     // The boxes in flight keep their places: the restart's run-up ends on the lead they have.
     revivalLead_ = containerTime - now;
     musicController->SetTimePlayMusic(now - back);
@@ -696,7 +704,7 @@ void GameController::ResumeAfterRevival() {
     // start: the boxes stay where the (possibly shortened) rewind puts the notes.
     const float back = std::min(revivalRewind_ + timeMoving, std::max(0.0f, containerTime));
     MoveContainerBy(-back);
-    undyingUntil = musicController->GetPlayTime() + GameConstants::REVIVAL_GRACE_TIME;
+    undyingUntil = musicController->GetPlayTime() + RevivalLimits::GraceTime();
     musicController->Clock().ChangeBPM(musicController->bpm());
     startGame(0);
 }
@@ -713,6 +721,14 @@ void GameController::AddScore(int points) {
     if (LuckyItemManager* lucky = LuckyItemManager::ins())
         points = static_cast<int>(static_cast<float>(points) * lucky->GetScoreBoost());
     updateScore(score + points);
+}
+
+void GameController::HandScoreToContext() {
+    // Once a round, with the whole score: the context also keeps the song's best from it, so a
+    // part handed over earlier (at a revival) would count twice in the total and cut the best.
+    if (scoreHandedOver_) return;
+    scoreHandedOver_ = true;
+    Context().AddScore(score);
 }
 
 void GameController::FillRoundResultRecord() {
@@ -748,14 +764,15 @@ void GameController::NextLevel() {
     ReportSongCompleted();
     LevelController& lc = Context();
     auto next = lc.NextSong();
+    AudioManager2::Instance()->PlaySFX(CONFIRM_SOUND, "", -1);
     if (!next) {
         GoToHome();
         return;
     }
     if (lc.gameMode == GameMode::FreePlayNoteUp && !next->IsNoteUpUnlocked()) lc.gameMode = GameMode::FreePlay;
-    // The shell's start-game routines (loading screen, asset packs) come later: load the
-    // mode's play scene directly.
-    SceneManager::LoadScene(LevelController::GetSceneGameName());
+    if (lc.CanUnlockSong()) GameStatic::setSongStatus(next->id, 1);
+    const bool story = lc.IsStoryMode();
+    SceneController::StartGame(*next, lc.gameMode, lc.gameDifficultMode, story && lc.isTryWeek, story);
 }
 
 void GameController::ReplayLevel() {
@@ -772,7 +789,7 @@ void GameController::PreviousLevel() {
     StartLoadNextLevel();
     gameState = GameState::PRE_GAME_OVER;
     LevelController& lc = Context();
-    lc.AddScore(score);
+    HandScoreToContext();
     if (lc.PreviousSong()) StartCoroutine(BeginSceneChangeRoutine());
     else GoToHome();
 }
@@ -784,17 +801,42 @@ void GameController::StartLoadNextLevel() {
 }
 
 Coroutine GameController::BeginSceneChangeRoutine() {
+    SceneLoading::StartLoading();
     co_yield WaitForSeconds{SCENE_CHANGE_DELAY};
+    AudioManager2::Instance()->StopBGM();
+    Handle<GameController> self = this;
+    AfterInterstitial([self] {
+        if (GameController* gc = self.get()) gc->NextLevelCorFinish();
+    });
+}
+
+void GameController::AfterInterstitial(std::function<void()> next) {
+    // Goes on once: without an advert at once, with one when it closes, and when its close
+    // never comes, after the time limit.
+    auto pending = std::make_shared<std::function<void()>>(std::move(next));
+    auto goOn = [pending] {
+        if (!*pending) return;
+        auto fn = std::move(*pending);
+        *pending = nullptr;
+        fn();
+    };
     Handle<GameController> self = this;
     AdsManager::ins().ShowAdsAndLoading(
         true,
-        [self](bool shown) {
-            if (!shown)
-                if (GameController* gc = self.get()) gc->NextLevelCorFinish();
+        [self, goOn, pending](bool shown) {
+            if (!shown) {
+                goOn();
+                return;
+            }
+            GameController* gc = self.get();
+            if (!gc) return;
+            gc->StartCoroutine(DelayedCall::InvokeAfterDelay(ADVERT_CLOSE_TIMEOUT, [goOn, pending] {
+                if (!*pending) return;
+                Debug::LogWarning("The advert did not close in time; going on without it");
+                goOn();
+            }));
         },
-        [self] {
-            if (GameController* gc = self.get()) gc->NextLevelCorFinish();
-        });
+        goOn);
 }
 
 void GameController::NextLevelCorFinish() {
@@ -814,25 +856,42 @@ void GameController::NextLevelCorFinish() {
 }
 
 void GameController::AllowActiveScene() {
-    if (nextSceneLoad) nextSceneLoad->allowSceneActivation = true;
+    if (!nextSceneLoad) return;
+    PlayerNotice::Get().CloseLoadingOverlay();
+    nextSceneLoad->allowSceneActivation = true;
 }
 
 void GameController::GoToHome() {
+    if (leavingHome_) return;
+    leavingHome_ = true;
+    AudioManager2::Instance()->StopBGM();
+    SceneLoading::StartLoading();
     AdsManager::ins().showBannerView(false);
     StartCoroutine(GoToHomeCor());
 }
 
-Coroutine GameController::GoToHomeCor() {
-    co_yield WaitForSeconds{GO_HOME_DELAY};
-    LevelController& lc = Context();
-    std::string scene = lc.IsStoryMode() ? SCENE_HOME : SCENE_LEVEL_SELECT;
-    if (!lc.eventId.empty()) scene = lc.eventId;
-    AdsManager::ins().ShowAdsAndLoading(
-        true, [scene](bool shown) { if (!shown) SceneManager::LoadScene(scene); },
-        [scene] { SceneManager::LoadScene(scene); });
+std::string GameController::HomeSceneName() const {
+    const LevelController& lc = Context();
+    const std::string standard = lc.IsStoryMode() ? SCENE_HOME : SCENE_LEVEL_SELECT;
+    if (lc.eventId.empty()) return standard;
+    if (SceneManager::SceneExists(lc.eventId)) return lc.eventId;
+    Debug::LogWarning("The event \"" + lc.eventId + "\" has no scene in the game; going to " + SCENE_HOME);
+    return SCENE_HOME;
 }
 
-void GameController::ReloadScene() { SceneManager::LoadScene(LevelController::GetSceneGameName()); }
+Coroutine GameController::GoToHomeCor() {
+    co_yield WaitForSeconds{GO_HOME_DELAY};
+    const std::string scene = HomeSceneName();
+    AfterInterstitial([scene] {
+        PlayerNotice::Get().CloseLoadingOverlay();
+        SceneManager::LoadScene(scene);
+    });
+}
+
+void GameController::ReloadScene() {
+    AudioManager2::Instance()->StopBGM();
+    SceneManager::LoadScene(LevelController::GetSceneGameName());
+}
 
 // ---- what the boxes ask of the round ----
 

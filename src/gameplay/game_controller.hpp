@@ -414,6 +414,8 @@ public:
     int GetTopPercent() const;
     void AddScore(int points) override;
     void CompleteRoundRecord();
+    // Adds the round's score to the play context, once a round (its end, or leaving it back).
+    void HandScoreToContext();
 
     // navigation
     void OnBtnNextClick();
@@ -498,6 +500,12 @@ private:
     bool awaitingAudio_ = false;
     float audioWait_ = 0.0f;
     float revivalRewind_ = 0.0f;
+    bool scoreHandedOver_ = false;
+    bool leavingHome_ = false;
+    // Runs next after the main interstitial: at once, when it closes, or after a time limit.
+    void AfterInterstitial(std::function<void()> next);
+    // The scene the round goes back to: the mode's, or the live event's when the game has it.
+    std::string HomeSceneName() const;
     RunUp runUp_;
     std::optional<float> revivalLead_;
     StageAudio stageAudio_;

@@ -12,6 +12,7 @@
 #include "gameplay/lane_key_binder.hpp"
 #include "gameplay/lucky_item_manager.hpp"
 #include "gameplay/triggers.hpp"
+#include "gameplay/revive_screens.hpp"
 #include "gameplay/tutorial_controller.hpp"
 #include "music/music_components.hpp"
 #include "music/sound_registration.hpp"
@@ -23,6 +24,8 @@ void RegisterGameplay() {
     ComponentRegistry::Register<GameController>("GameController");
     ComponentRegistry::Register<GameUI>("GameUI");
     ComponentRegistry::Register<GameOverController>("GameOverController");
+    ComponentRegistry::Register<ReplayGame>("ReplayGame");
+    ComponentRegistry::Register<RewardFullAutoShow>("RewardFullAutoShow");
     ComponentRegistry::Register<TutorialController>("TutorialController");
     ComponentRegistry::Register<LuckyItemManager>("LuckyItemManager");
     ComponentRegistry::Register<LaneKeyBinder>("LaneKeyBinder");
