@@ -20,7 +20,7 @@
 #include "foundation/player_profile_prefs.hpp"
 #include "foundation/player_notice.hpp"
 #include "foundation/remote_limits.hpp"
-#include "foundation/scene_loading.hpp"
+#include "foundation/shell_port.hpp"
 #include "gameplay/scene_controller.hpp"
 #include "music/audio_manager.hpp"
 #include "gameplay/boost_effect_state.hpp"
@@ -801,7 +801,7 @@ void GameController::StartLoadNextLevel() {
 }
 
 Coroutine GameController::BeginSceneChangeRoutine() {
-    SceneLoading::StartLoading();
+    ShellPort::StartSceneLoading();
     co_yield WaitForSeconds{SCENE_CHANGE_DELAY};
     AudioManager2::Instance()->StopBGM();
     Handle<GameController> self = this;
@@ -865,7 +865,7 @@ void GameController::GoToHome() {
     if (leavingHome_) return;
     leavingHome_ = true;
     AudioManager2::Instance()->StopBGM();
-    SceneLoading::StartLoading();
+    ShellPort::StartSceneLoading();
     AdsManager::ins().showBannerView(false);
     StartCoroutine(GoToHomeCor());
 }

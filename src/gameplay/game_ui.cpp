@@ -1,11 +1,10 @@
 #include "gameplay/game_ui.hpp"
 
 #include "engine/core/camera.hpp"
-#include "foundation/alpha_loading.hpp"
 #include "engine/core/log.hpp"
 #include "foundation/player_notice.hpp"
 #include "foundation/player_profile_prefs.hpp"
-#include "foundation/scene_loading.hpp"
+#include "foundation/shell_port.hpp"
 #include "gameplay/boost_effect_state.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_over_controller.hpp"
@@ -45,7 +44,7 @@ void ShowNoAdsError() {
     PlayerNotice::Get().ShowToast("No ads found. Please check your network connection and try again!");
 }
 
-bool UnderOverlay() { return SceneLoading::isShown() || AlphaLoading::isShown(); }
+bool UnderOverlay() { return ShellPort::IsOverlayShown(); }
 
 }  // namespace
 
@@ -169,16 +168,16 @@ void GameUI::ShowAdsRewardToRevival() {
                 if (gc->gameUI) gc->gameUI->Open(Screen::None);
                 gc->Revival(false);
             }
-            AlphaLoading::EndLoading(0.5f);
+            ShellPort::EndLoading(0.5f);
             AudioManager2::Instance()->StopBGM();
         },
         [] {
             ShowNoAdsError();
-            AlphaLoading::EndLoading(0.5f);
+            ShellPort::EndLoading(0.5f);
         },
         [] {
             if (GameController* gc = Round()) gc->gameOver();
-            AlphaLoading::EndLoading(0.5f);
+            ShellPort::EndLoading(0.5f);
         },
         true);
 }

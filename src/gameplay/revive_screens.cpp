@@ -1,7 +1,7 @@
+#include "foundation/shell_port.hpp"
 #include "gameplay/revive_screens.hpp"
 
 #include "engine/core/log.hpp"
-#include "foundation/alpha_loading.hpp"
 #include "foundation/player_profile_prefs.hpp"
 #include "foundation/remote_limits.hpp"
 #include "gameplay/game_controller.hpp"
@@ -86,7 +86,7 @@ void ReplayGame::ShowAdsRewardToRevival() {
     Handle<ReplayGame> self = this;
     auto lost = [] {
         if (GameController* gc = Round()) gc->gameOver();
-        AlphaLoading::EndLoading(kOverlayFadeSeconds);
+        ShellPort::EndLoading(kOverlayFadeSeconds);
     };
     AdsManager::ins().ShowRewardedInterstitialAd(
         [self] {
@@ -94,7 +94,7 @@ void ReplayGame::ShowAdsRewardToRevival() {
             if (GameController* gc = Round()) {
                 gc->Revival(false);
             }
-            AlphaLoading::EndLoading(kOverlayFadeSeconds);
+            ShellPort::EndLoading(kOverlayFadeSeconds);
             StopMenuMusic();
         },
         lost, lost);
@@ -132,7 +132,7 @@ void RewardFullAutoShow::ShowAdsReward() {
     Handle<RewardFullAutoShow> self = this;
     auto gaveUp = [self] {
         if (RewardFullAutoShow* s = self.get()) s->Skip();
-        AlphaLoading::EndLoading(kOverlayFadeSeconds);
+        ShellPort::EndLoading(kOverlayFadeSeconds);
     };
     AdsManager::ins().ShowRewardedInterstitialAd(
         [self] {
@@ -141,7 +141,7 @@ void RewardFullAutoShow::ShowAdsReward() {
                 for (auto& fn : run)
                     if (fn) fn();
             }
-            AlphaLoading::EndLoading(kOverlayFadeSeconds);
+            ShellPort::EndLoading(kOverlayFadeSeconds);
         },
         gaveUp, gaveUp);
 }

@@ -10,7 +10,7 @@
 #include "engine/core/process_state.hpp"
 #include "foundation/game_mode.hpp"
 #include "foundation/level_controller.hpp"
-#include "foundation/scene_loading.hpp"
+#include "foundation/shell_port.hpp"
 #include "foundation/song.hpp"
 
 namespace nf {
@@ -28,7 +28,7 @@ public:
             startGame_(song, mode, difficulty, tryWeek, prepare);
             return;
         }
-        SceneLoading::StartLoading();
+        ShellPort::StartSceneLoading();
         SceneManager::LoadScene(LevelController::GetSceneGameName());
     }
     static void SetStartGame(StartGameFn fn) { startGame_ = std::move(fn); }

@@ -5,7 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/text/text_format.hpp"
-#include "foundation/alpha_loading.hpp"
+#include "shell/alpha_loading.hpp"
 #include "foundation/game_static.hpp"
 #include "foundation/resource_ids.hpp"
 #include "gameplay/game_controller.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/alpha_loading.hpp"
+#include "shell/alpha_loading.hpp"
 #include "gameplay/map_data.hpp"
 #include "shell/all_mod_loader.hpp"
 #include "shell/mod_stage_fixture.hpp"

@@ -1,13 +1,14 @@
 // The round's end as the player meets it: which revive offer opens and what its button gives
 // back, game over once the revivals are used, every way out of the round with or without an
 // advert, the score handed to the play context once, and the desktop keys.
-#include "foundation/alpha_loading.hpp"
+#include "shell/shell_stand_ins.hpp"
+#include "shell/alpha_loading.hpp"
 #include "foundation/game_static.hpp"
 #include "foundation/player_profile_prefs.hpp"
-#include "foundation/scene_loading.hpp"
+#include "shell/scene_loading.hpp"
 #include "gameplay/game_over_controller.hpp"
 #include "gameplay/revive_screens.hpp"
-#include "bot_driver.hpp"
+#include "support/bot_driver.hpp"
 #include "round_fixture.hpp"
 #include "services/ads_manager.hpp"
 
@@ -23,6 +24,7 @@ protected:
 
     void SetUp() override {
         RoundTest::SetUp();
+        ShellStandIns::Register();   // the round's overlay calls reach the shell's stand-ins
         auto scripted = std::make_unique<Ads>();
         ads = scripted.get();
         AdsManager::SetInstance(std::move(scripted));
