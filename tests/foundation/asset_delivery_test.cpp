@@ -24,9 +24,9 @@ protected:
         AssetDeliveryDownload::Instance().Unload();
         packs = data / AssetDeliveryDownload::kPackFolder;
         std::filesystem::create_directories(packs / "week2" / "maps");
-        std::ofstream(packs / "week2" / "maps" / "bopeebo.json") << kStage;
+        std::ofstream(packs / "week2" / "maps" / "hilltop.json") << kStage;
         std::ofstream(packs / "week2" / "maps" / "broken.json") << "{ not json";
-        WriteZip(packs / "week3.zip", "maps/south.json", kStage);
+        WriteZip(packs / "week3.zip", "maps/harbour.json", kStage);
     }
     void TearDown() override {
         AssetDeliveryDownload::Instance().Unload();
@@ -53,21 +53,21 @@ protected:
 };
 
 TEST_F(AssetPackTest, FolderAndZipPacksGiveTheirStages) {
-    auto& packs = AssetDeliveryDownload::Instance();
+    auto& delivery = AssetDeliveryDownload::Instance();
     ASSERT_TRUE(Load("week2"));
-    EXPECT_TRUE(packs.HasLoadedMap());
-    EXPECT_EQ(packs.weekId, "week2");
-    EXPECT_EQ(packs.statusText, "Downloading data...100%");
-    SceneObject* stage = packs.LoadMap("bopeebo");
+    EXPECT_TRUE(delivery.HasLoadedMap());
+    EXPECT_EQ(delivery.weekId, "week2");
+    EXPECT_EQ(delivery.statusText, "Downloading data...100%");
+    SceneObject* stage = delivery.LoadMap("hilltop");
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(stage->name, "pack-stage");
     EXPECT_TRUE(stage->isTemplate());
-    EXPECT_EQ(packs.LoadMap("bopeebo"), stage) << "loaded once";
-    EXPECT_EQ(packs.LoadMap("missing"), nullptr);
+    EXPECT_EQ(delivery.LoadMap("hilltop"), stage) << "loaded once";
+    EXPECT_EQ(delivery.LoadMap("missing"), nullptr);
 
     ASSERT_TRUE(Load("week3"));
-    ASSERT_NE(packs.LoadMap("south"), nullptr);
-    EXPECT_EQ(packs.LoadMap("bopeebo"), nullptr) << "one pack at a time";
+    ASSERT_NE(delivery.LoadMap("harbour"), nullptr);
+    EXPECT_EQ(delivery.LoadMap("hilltop"), nullptr) << "one pack at a time";
 }
 
 TEST_F(AssetPackTest, UnsafeIdsAndBadPacksLoadNothing) {
@@ -83,7 +83,7 @@ TEST_F(AssetPackTest, UnsafeIdsAndBadPacksLoadNothing) {
         EXPECT_TRUE(log.contains(c.logged)) << c.weekId;
     }
     ASSERT_TRUE(Load("week2"));
-    for (const char* id : {"../week2/maps/bopeebo", "maps/bopeebo", "/etc/passwd", ".hidden"}) {
+    for (const char* id : {"../week2/maps/hilltop", "maps/hilltop", "/etc/passwd", ".hidden"}) {
         LogCapture log;
         EXPECT_EQ(AssetDeliveryDownload::Instance().LoadMap(id), nullptr) << id;
         EXPECT_TRUE(log.contains("is not a safe file name")) << id;

@@ -82,9 +82,9 @@ Song CatalogueSong(std::string id) {
 }
 
 TEST(CustomSongRecord, OwnRecordKeepsTheStageButNotTheSongsTimesScoreOrFlags) {
-    Song stage = CatalogueSong("bopeebo");
+    Song stage = CatalogueSong("hilltop");
     Song r = MakeCustomSongRecord(stage, "/music/night drive.ogg");
-    EXPECT_EQ(r.id, "bopeebo") << "the stage is maps/ + id";
+    EXPECT_EQ(r.id, "hilltop") << "the stage is maps/ + id";
     EXPECT_EQ(r.myCharacterIcon, "icons/hero");
     EXPECT_EQ(r.songName, "night drive");
     EXPECT_EQ(r.singer, "");
@@ -99,7 +99,7 @@ protected:
     void SetUp() override {
         AudioWorld::SetUp();
         lc_ = &LevelController::Create();
-        lc_->listSong = {CatalogueSong("bopeebo"), CatalogueSong("fresh")};
+        lc_->listSong = {CatalogueSong("hilltop"), CatalogueSong("sunrise")};
     }
     void TearDown() override {
         LevelController::Destroy();
@@ -110,12 +110,12 @@ protected:
 
 TEST_F(PlayContextCustom, CustomRoundScoresApartAndLeavesTheCatalogueSongAlone) {
     lc_->customSongData = std::make_shared<AnalysisResult>();
-    lc_->StartGame(GameMode::FreePlay, "fresh", false);
+    lc_->StartGame(GameMode::FreePlay, "sunrise", false);
     lc_->customSong = MakeCustomSongRecord(lc_->listSong[1], "/m/mine.wav");
     EXPECT_EQ(lc_->GetCurrentSong().songName, "mine") << "the round reads its own record";
     EXPECT_EQ(lc_->GetCurrentSong().startTime, 0.f);
     lc_->AddScore(900);
-    EXPECT_EQ(GameStatic::getHighScore("fresh"), 0) << "the stage song keeps its best";
+    EXPECT_EQ(GameStatic::getHighScore("sunrise"), 0) << "the stage song keeps its best";
     EXPECT_EQ(GameStatic::getHighScore(kCustomSongScoreKey), 900);
     EXPECT_TRUE(lc_->listSong[1].hasVocal);
     EXPECT_FLOAT_EQ(lc_->listSong[1].startTime, 12.f);
@@ -125,14 +125,14 @@ TEST_F(PlayContextCustom, CustomRoundScoresApartAndLeavesTheCatalogueSongAlone) 
     EXPECT_FALSE(lc_->customSong.has_value());
     EXPECT_EQ(lc_->GetCurrentSong().songName, "Catalogue fresh");
     lc_->AddScore(300);
-    EXPECT_EQ(GameStatic::getHighScore("fresh"), 300);
+    EXPECT_EQ(GameStatic::getHighScore("sunrise"), 300);
 }
 
 TEST_F(PlayContextCustom, RandomSongAndSceneNames) {
     for (int i = 0; i < 20; ++i) {
         auto s = lc_->SetRandomSong();
         ASSERT_TRUE(s.has_value());
-        EXPECT_TRUE(s->id == "bopeebo" || s->id == "fresh");
+        EXPECT_TRUE(s->id == "hilltop" || s->id == "sunrise");
     }
     EXPECT_EQ(lc_->currentSongId, 0);
     lc_->listSong.clear();
@@ -204,7 +204,7 @@ protected:
         ads_ = ads.get();
         AdsManager::SetInstance(std::move(ads));
         lc_ = &LevelController::Create();
-        lc_->listSong = {CatalogueSong("bopeebo"), CatalogueSong("fresh")};
+        lc_->listSong = {CatalogueSong("hilltop"), CatalogueSong("sunrise")};
         SceneManager::RegisterScene("Game", [] { SceneObject::Create("GameRoot"); });
 
         select_ = SceneObject::Create("CharacterSelect")->AddComponent<CharacterSelect>();
@@ -276,7 +276,7 @@ TEST_F(CustomSongFlow, ChosenFileEndsInThePlayContextAndTheGameSceneLoads) {
 
     EXPECT_EQ(ads_->interstitialAsks, 0) << "first plays carry no interstitial";
     const std::string stage = PlayerPrefs::GetString(kInUseStageKey, "");
-    EXPECT_TRUE(stage == "bopeebo" || stage == "fresh") << stage;
+    EXPECT_TRUE(stage == "hilltop" || stage == "sunrise") << stage;
     EXPECT_EQ(lc_->gameMode, GameMode::FreePlay);
     ASSERT_TRUE(lc_->customSong.has_value());
     const Song current = lc_->GetCurrentSong();
@@ -294,13 +294,13 @@ TEST_F(CustomSongFlow, ChosenFileEndsInThePlayContextAndTheGameSceneLoads) {
 }
 
 TEST_F(CustomSongFlow, ARealStageIsUsedAsItIs) {
-    PlayerPrefs::SetString(kInUseStageKey, "fresh");
+    PlayerPrefs::SetString(kInUseStageKey, "sunrise");
     ASSERT_TRUE(PrepareUpToCharacterSelect());
     select_->Continue();
     ASSERT_TRUE(StepUntil([&] { return InGame(); }, 10.0));
     EXPECT_EQ(lc_->currentSongId, 1);
-    EXPECT_EQ(lc_->GetCurrentSong().id, "fresh");
-    EXPECT_EQ(PlayerPrefs::GetString(kInUseStageKey, ""), "fresh");
+    EXPECT_EQ(lc_->GetCurrentSong().id, "sunrise");
+    EXPECT_EQ(PlayerPrefs::GetString(kInUseStageKey, ""), "sunrise");
 }
 
 TEST_F(CustomSongFlow, NoRewardedAdvertKeepsThePlayerOnCharacterSelect) {

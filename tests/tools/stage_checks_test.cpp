@@ -54,8 +54,8 @@ TEST_F(StageChecksTest, ClipNamesAreCheckedAgainstTheStageName) {
         std::vector<std::string> errors;
     };
     const Case cases[] = {
-        {"Week1-Bopeebo", "bopeebo_Inst", "Bopeebo_Voices", {}},
-        {"Fresh", "fresh", nullptr, {}},   // no underscore: the whole name
+        {"Week1-Hilltop", "hilltop_Inst", "Hilltop_Voices", {}},
+        {"Fresh", "sunrise", nullptr, {}},   // no underscore: the whole name
         {"Lonely", nullptr, "lonely_Voices", {"Chua gan file nhac cho map Lonely"}},
         {"Spookeez", "south_Inst", nullptr, {"File nhac inst gan vao map bi sai ten Spookeez"}},
         {"Fresh2", "freshly", "dad_Voices",
