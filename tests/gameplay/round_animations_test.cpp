@@ -77,7 +77,7 @@ TEST_F(RoundAnimationsTest, SkipPassesSkippableObjectsAndStopsAtTheFirstThatMayN
     int done = 0;
     gc->afterAnimations = [&] { ++done; };
     gc->animationRoutine = gc->StartCoroutine([](GameController* g) -> Coroutine {
-        for (auto& h : std::vector<Handle<SceneObject>>(g->playingAnimations)) co_yield g->RunAnimation(h);
+        for (auto& anim : std::vector<Handle<SceneObject>>(g->playingAnimations)) co_yield g->RunAnimation(anim);
     }(gc));
     h->Step(6, kFrame);
     ASSERT_TRUE(a->activeSelf());

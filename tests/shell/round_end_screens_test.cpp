@@ -9,7 +9,7 @@
 #include "gameplay/game_over_controller.hpp"
 #include "gameplay/revive_screens.hpp"
 #include "support/bot_driver.hpp"
-#include "round_fixture.hpp"
+#include "gameplay/round_fixture.hpp"
 #include "services/ads_manager.hpp"
 
 namespace nf::test {

@@ -17,7 +17,8 @@
 #include "engine/sdl/sdl_image_codec.hpp"
 #include "engine/sdl_test_support.hpp"
 #include "gameplay/touch_effect.hpp"
-#include "round_fixture.hpp"
+#include "gameplay/round_fixture.hpp"
+#include "shell/game_app.hpp"
 
 namespace nf::test {
 namespace {
