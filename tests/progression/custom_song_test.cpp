@@ -123,7 +123,7 @@ TEST_F(PlayContextCustom, CustomRoundScoresApartAndLeavesTheCatalogueSongAlone) 
     lc_->ResetCustomSong();
     EXPECT_FALSE(lc_->IsCustomSong());
     EXPECT_FALSE(lc_->customSong.has_value());
-    EXPECT_EQ(lc_->GetCurrentSong().songName, "Catalogue fresh");
+    EXPECT_EQ(lc_->GetCurrentSong().songName, "Catalogue sunrise");
     lc_->AddScore(300);
     EXPECT_EQ(GameStatic::getHighScore("sunrise"), 300);
 }

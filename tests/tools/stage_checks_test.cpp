@@ -57,7 +57,7 @@ TEST_F(StageChecksTest, ClipNamesAreCheckedAgainstTheStageName) {
         {"Week1-Hilltop", "hilltop_Inst", "Hilltop_Voices", {}},
         {"Fresh", "sunrise", nullptr, {}},   // no underscore: the whole name
         {"Lonely", nullptr, "lonely_Voices", {"Chua gan file nhac cho map Lonely"}},
-        {"Spookeez", "south_Inst", nullptr, {"File nhac inst gan vao map bi sai ten Spookeez"}},
+        {"Moonlit", "south_Inst", nullptr, {"File nhac inst gan vao map bi sai ten Moonlit"}},
         {"Fresh2", "freshly", "dad_Voices",
          {"File nhac inst gan vao map bi sai ten Fresh2", "File nhac voice gan vao map bi sai ten Fresh2"}},
     };
@@ -122,7 +122,7 @@ TEST_F(StageChecksTest, ATestMapWithoutAStageChangesNothing) {
 
 TEST_F(StageChecksTest, ATestMapStartsFreePlayOnItsStageAndKeepsItForLaterRounds) {
     SceneObject* tester = SceneObject::Create("Tester");
-    MapData* stage = StageNamed("Spookeez", "spookeez_Inst", nullptr);
+    MapData* stage = StageNamed("Moonlit", "moonlit_Inst", nullptr);
     stage->gameObject()->SetParent(tester);
     auto* first = tester->AddComponent<TestMap>();
     first->mapData = stage;
