@@ -26,7 +26,7 @@ std::vector<std::string> Names(const std::vector<nf::Handle<Character>>& list) {
 
 Character* Figure(const std::string& name, SceneObject* parent, std::vector<std::string> tags = {},
                   std::string tag = "") {
-    Character* c = SceneObject::Create(name, parent)->AddComponent<Character>();
+    Character* c = nf::test::MakeFigure(name, parent);
     c->tags = std::move(tags);
     c->tag = std::move(tag);
     return c;
@@ -86,7 +86,7 @@ TEST(StageChange, ChartEventChangesTheRightSlot) {
         EXPECT_EQ(!f.bar->myIconSprite.empty(), c.redraws);
         // The new figure idles on the beat; the lists are left alone.
         f.round->beat.Raise(128);
-        EXPECT_EQ(fresh->lastIdleBpm, 128);
+        EXPECT_FLOAT_EQ(fresh->currentBpm, 128.0f);
         EXPECT_EQ(f.map->myPlayers.size(), 1u);
         EXPECT_EQ(f.map->opPlayers.size(), 1u);
     }
@@ -160,8 +160,8 @@ TEST(StageSwap, PairSwapPlacesScalesAndOrder) {
         b->isHeroPrefab = c.bHero;
         a->characterSelectionScale = c.aSel;
         b->characterSelectionScale = c.bSel;
-        a->sortingOrder = 3;
-        b->sortingOrder = 7;
+        a->SetSortingOrder(3);
+        b->SetSortingOrder(7);
         b->transform()->SetLocalScale({-2.0f, 2.0f, 1.0f});
         SceneObject* foot = SceneObject::Create("Foot", a->gameObject());
         foot->transform()->SetLocalPosition({0.0f, -1.0f, 0.0f});
