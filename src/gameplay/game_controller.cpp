@@ -462,7 +462,8 @@ Coroutine GameController::LoadMapData(Song song) {
     co_yield LoadTapArea();
     AddTick(mapData.get());
     LoadCustomHealthBar(mapData.get());
-    LoadCustomCharacterHealthBar(nullptr, nullptr);
+    LoadCustomCharacterHealthBar(mapData ? mapData->myPlayer.get() : nullptr,
+                                 mapData ? mapData->opPlayer.get() : nullptr);
     if (HealthBar* bar = healthBar.get()) {
         Handle<GameController> self = this;
         bar->onDie.AddListener([self] {
@@ -512,9 +513,6 @@ void GameController::FitCamera() {
     RescaleLayout(oldSize, newSize);
 }
 
-Coroutine GameController::LoadMyPlayer(MapData*) { co_return; }
-Coroutine GameController::LoadCompanionPlayer(MapData*) { co_return; }
-Coroutine GameController::LoadOPPlayer(MapData*) { co_return; }
 
 Coroutine GameController::LoadTapArea() {
     SceneObject* area = mapData && mapData->tapArea ? mapData->tapArea.get() : gDefaultTapArea.get();
@@ -539,10 +537,8 @@ Coroutine GameController::LoadTapArea() {
 
 void GameController::OnStageReady() {}
 void GameController::OnTapAreaLoaded() {}
-void GameController::AddTick(MapData*) {}
 void GameController::LoadCustomHealthBar(MapData*) {}
 void GameController::LoadCustomTimeBar() {}
-void GameController::LoadCustomCharacterHealthBar(Character*, Character*) {}
 
 Coroutine GameController::PlayStartAnimationsRoutine() {
     if (gameUI) gameUI->StartAnimation();
@@ -874,6 +870,7 @@ music::TickEvent* GameController::GetBeatEvent() { return musicController ? &mus
 
 void GameController::OnDestroy() {
     Tweens::KillByTarget(this);
+    RemoveTick(mapData.get());
     if (musicController) musicController->Dispose();
     CurrentRound::Clear(this);
 }

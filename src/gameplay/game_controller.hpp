@@ -30,6 +30,7 @@
 #include "gameplay/box_event.hpp"
 #include "gameplay/judgement_text.hpp"
 #include "gameplay/round_box_pools.hpp"
+#include "gameplay/round_figures.hpp"
 #include "gameplay/round_hooks.hpp"
 #include "gameplay/round_judging.hpp"
 #include "music/round_link.hpp"
@@ -205,12 +206,17 @@ public:
     virtual Coroutine LoadCompanionPlayer(MapData* replaced);
     virtual Coroutine LoadOPPlayer(MapData* replaced);
     virtual Coroutine LoadTapArea();
+    // One role's figure: the chosen one from the preferences, else (on a chosen stage) the
+    // replaced stage's own; then shown.
+    Coroutine LoadFigure(round_figures::Role role, MapData* replaced);
     virtual void OnTapAreaLoaded();
     virtual void ResetPerfectArea();
     virtual void LoadCustomHealthBar(MapData* stage);
     virtual void LoadCustomTimeBar();
     virtual void LoadCustomCharacterHealthBar(Character* player, Character* opponent);
     virtual void AddTick(MapData* stage);
+    // Takes the stage's figures off the music clock's beat again.
+    virtual void RemoveTick(MapData* stage);
     virtual void RescaleLayout(float oldSize, float newSize);
     virtual void OnStartAnimationsDone();
     virtual void ResetRound();
