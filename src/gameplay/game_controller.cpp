@@ -14,6 +14,7 @@
 #include "foundation/game_constants.hpp"
 #include "foundation/game_static.hpp"
 #include "foundation/player_profile_prefs.hpp"
+#include "foundation/resource_ids.hpp"
 #include "gameplay/boost_effect_state.hpp"
 #include "gameplay/box_base.hpp"
 #include "gameplay/game_over_controller.hpp"
@@ -433,10 +434,12 @@ void GameController::DebugSwapCharacter() {
 // ---- loading (the least a playable round needs) ----
 
 Coroutine GameController::LoadMapData(Song song) {
-    inUseMapId = PlayerPrefs::GetString("MAP-InUseCharacter", "default-map");
+    inUseMapId = PlayerPrefs::GetString(round_figures::kChosenStageKey, round_figures::kDefaultStageId);
     LevelController& lc = Context();
     if (!mapData && background) PlaceStage(song, lc.gameDifficultMode);
     if (!mapData) Debug::LogError("LoadMapData: the round has no stage");
+    Handle<MapData> replaced = ReplaceWithChosenStage(lc.gameDifficultMode);
+    HideStageFigures();
     OnStageReady();
     if (song.id.empty()) {
         FailRound(round_failure::NoSong());
@@ -456,9 +459,14 @@ Coroutine GameController::LoadMapData(Song song) {
     Debug::Log(" time change focus num " + std::to_string(GameConstants::FOCUS_CHANGE_BEATS) + " + bpm " +
                std::to_string(bpm) + " ");
     ResetRound();
-    co_yield LoadMyPlayer(nullptr);
-    co_yield LoadCompanionPlayer(nullptr);
-    co_yield LoadOPPlayer(nullptr);
+    co_yield LoadMyPlayer(replaced.get());
+    co_yield LoadCompanionPlayer(replaced.get());
+    co_yield LoadOPPlayer(replaced.get());
+    if (MapData* old = replaced.get()) Destroy(old->gameObject());
+    if (lc.isSwapCharacter) {
+        if (song.IsSwapCharacterUnlocked() && mapData) mapData->SwapCharacter();
+        else lc.isSwapCharacter = false;
+    }
     co_yield LoadTapArea();
     AddTick(mapData.get());
     LoadCustomHealthBar(mapData.get());
@@ -487,12 +495,17 @@ Coroutine GameController::LoadMapData(Song song) {
     lc.mapPreloadId.clear();
 }
 
-void GameController::PlaceStage(const Song& song, int difficulty) {
+SceneObject* GameController::StageTemplate(const std::string& id, int difficulty) {
     const std::string suffix = difficulty == 1 ? "" : std::string("-") + DifficultyName(difficulty);
     SceneObject* tmpl = nullptr;
-    if (!suffix.empty() && files::IsSafeFileId(song.id + suffix))
-        tmpl = Resources::Load<SceneObject>("maps/" + song.id + suffix);
-    if (!tmpl && files::IsSafeFileId(song.id)) tmpl = Resources::Load<SceneObject>("maps/" + song.id);
+    if (!suffix.empty() && files::IsSafeFileId(id + suffix))
+        tmpl = Resources::Load<SceneObject>(kStageFolder + id + suffix);
+    if (!tmpl && files::IsSafeFileId(id)) tmpl = Resources::Load<SceneObject>(kStageFolder + id);
+    return tmpl;
+}
+
+void GameController::PlaceStage(const Song& song, int difficulty) {
+    SceneObject* tmpl = StageTemplate(song.id, difficulty);
     if (!tmpl) {
         Debug::LogWarning("No stage for song " + song.id + ", using maps/default");
         tmpl = Resources::Load<SceneObject>("maps/default");

@@ -430,6 +430,12 @@ protected:
     void SetCameraZoom(float zoom, float seconds);
     // The song's stage for the difficulty (else the song's, else the test stage) under `background`.
     void PlaceStage(const Song& song, int difficulty);
+    // "maps/" + id + the difficulty's suffix, else "maps/" + id (safe ids only); null when none.
+    static SceneObject* StageTemplate(const std::string& id, int difficulty);
+    // The stage the player chose ("MAP-InUseCharacter") in the place of the song's own, which
+    // is returned hidden (null when nothing was replaced).
+    MapData* ReplaceWithChosenStage(int difficulty);
+    void HideStageFigures();
     // The camera's size for its aspect, and the layout rescaled to it.
     void FitCamera();
 

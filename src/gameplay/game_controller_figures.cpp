@@ -10,6 +10,8 @@
 namespace nf {
 
 using round_figures::Role;
+using round_figures::kChosenStageKey;
+using round_figures::kDefaultStageId;
 
 Coroutine GameController::LoadMyPlayer(MapData* replaced) { co_yield LoadFigure(Role::Player, replaced); }
 Coroutine GameController::LoadCompanionPlayer(MapData* replaced) { co_yield LoadFigure(Role::Companion, replaced); }
@@ -50,6 +52,40 @@ Coroutine GameController::LoadFigure(Role role, MapData* replacedStage) {
         }
     }
     if (Character* shown = round_figures::SlotOf(*stage, role).get()) shown->gameObject()->SetActive(true);
+}
+
+MapData* GameController::ReplaceWithChosenStage(int difficulty) {
+    MapData* own = mapData.get();
+    if (!own || !background || inUseMapId.empty() || inUseMapId == kDefaultStageId || !own->isAllowChangeCharacter)
+        return nullptr;
+    // The choice is used by this round only, found or not.
+    PlayerPrefs::DeleteKey(kChosenStageKey);
+    SceneObject* tmpl = ResourcePathForId(kStageFolder, inUseMapId) ? StageTemplate(inUseMapId, difficulty) : nullptr;
+    if (!tmpl) {
+        Debug::LogWarning("Chosen stage " + inUseMapId + " is not found; the song's stage is used");
+        return nullptr;
+    }
+    SceneObject* made = Instantiate(tmpl, background.get());
+    MapData* chosen = made ? made->GetComponent<MapData>() : nullptr;
+    if (!chosen) {
+        Debug::LogError(std::string(kStageFolder) + inUseMapId + ": the stage has no MapData; the song's stage is used");
+        if (made) DestroyImmediate(made);
+        return nullptr;
+    }
+    own->gameObject()->SetActive(false);
+    made->SetActive(true);
+    // The song's audio stays the song's.
+    chosen->musicInst = own->musicInst;
+    chosen->musicVoice = own->musicVoice;
+    mapData = chosen;
+    return own;
+}
+
+void GameController::HideStageFigures() {
+    MapData* stage = mapData.get();
+    if (!stage) return;
+    for (Character* c : {stage->myPlayer.get(), stage->opPlayer.get(), stage->companionPlayer.get()})
+        if (c) c->gameObject()->SetActive(false);
 }
 
 void GameController::AddTick(MapData* stage) {

@@ -16,6 +16,10 @@ namespace round_figures {
 
 enum class Role { Player, Companion, Opponent };
 
+// The stage the player chose in the place of the song's, and the value meaning "none".
+inline constexpr const char* kChosenStageKey = "MAP-InUseCharacter";
+inline constexpr const char* kDefaultStageId = "default-map";
+
 struct RolePrefs {
     const char* key;         // preference naming the chosen figure
     const char* defaultId;   // the value that means "no replacement"

@@ -48,6 +48,7 @@ TEST_F(StageFiguresTest, PreferencesChooseTheFigures) {
         const char* companion;
         bool keyKept;
         const char* log;       // a line the loading logs, or ""
+        const char* stage = "default-stage";
     };
     const Case cases[] = {
         {"InUseCharacter", nullptr, "Player", "Opponent", "Companion", false, ""},
@@ -60,6 +61,13 @@ TEST_F(StageFiguresTest, PreferencesChooseTheFigures) {
         {"OP-InUseCharacter", "nobody-here", "Player", "Opponent", "Companion", false, missing.c_str()},
         {"InUseCharacter", "../maps/default", "Player", "Opponent", "Companion", true,
          "chars/: id \"../maps/default\" is not a safe file name; not loaded"},
+        // A chosen stage keeps the song's figures; the choice is used once, found or not.
+        {"MAP-InUseCharacter", "night-stage", "Player", "Opponent", "Companion", false, "", "night-stage"},
+        {"MAP-InUseCharacter", "nowhere", "Player", "Opponent", "Companion", false,
+         "Chosen stage nowhere is not found; the song's stage is used"},
+        {"MAP-InUseCharacter", "../maps/default", "Player", "Opponent", "Companion", false,
+         "maps/: id \"../maps/default\" is not a safe file name; not loaded"},
+        {"MAP-InUseCharacter", "default-map", "Player", "Opponent", "Companion", true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + (c.value ? c.value : "<none>"));
@@ -67,6 +75,9 @@ TEST_F(StageFiguresTest, PreferencesChooseTheFigures) {
         LoadFigures(MakeChart(Singles(2, 2.0f, 0.5f)));
         MapData* stage = Stage();
         ASSERT_NE(stage, nullptr);
+        EXPECT_EQ(stage->gameObject()->name, c.stage);
+        // The replaced stage is gone: one stage stands under the background.
+        EXPECT_EQ(stage->gameObject()->parent()->GetComponentsInChildren<MapData>(true).size(), 1u);
         ASSERT_TRUE(stage->myPlayer && stage->opPlayer && stage->companionPlayer);
         EXPECT_EQ(stage->myPlayer->gameObject()->name, c.player);
         EXPECT_EQ(stage->opPlayer->gameObject()->name, c.opponent);
