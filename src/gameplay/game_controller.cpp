@@ -243,7 +243,6 @@ Coroutine GameController::StartZoomRoutine() {
     isFocusLocked = false;
 }
 
-void GameController::SetCameraZoom(float /*zoom*/, float /*seconds*/) {}
 
 // ---- the frame step ----
 
@@ -271,6 +270,7 @@ void GameController::Update() {
     }
     if (gameState != GameState::PLAYING && gameState != GameState::PAUSE_TUTORIAL) return;
     if (canTouchedNote) HandleTouch();
+    FollowFocusObject();
 }
 
 void GameController::LoadSongAudio(const Song& song) {
@@ -305,11 +305,6 @@ void GameController::FailRound(const std::string& reason) {
     isReady = true;
     if (musicController) musicController->PauseMusic();
     if (gameUI) gameUI->ShowRoundError(roundError);
-}
-
-void GameController::FocusCharacter(Character* character) {
-    focusedCharacter = character;
-    focusTimer = 0.0f;
 }
 
 // ---- pause and resume ----

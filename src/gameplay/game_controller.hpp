@@ -270,6 +270,23 @@ public:
     void StartLoopTouchAnim(int lane, bool upward) override;
     void StopLoopTouchAnime(int lane, bool upward) override;
     virtual void FocusCharacter(Character* character);
+    // Camera size base / (zoom + 1) over `seconds` (zoom 0: the base size); a zoom of -1 has
+    // no size and is refused with an error.
+    void SetCameraZoom(float zoom, float seconds);
+    // Focus: LockFocusCharacter centres the stage and holds every character focus there.
+    void LockFocusCharacter();
+    void UnlockFocusCharacter();
+    // The camera flies to the object in 0.5 s and follows it for focusObjectTime seconds
+    // (-1: until a time is set), then returns to the centre.
+    void FocusObject(SceneObject* object);
+    void SetTimeCameraFocusObject(float seconds) { focusObjectTime = seconds; }
+    void FollowFocusObject();
+    // Shakes of the stage (first value) and the camera (second): "duration,intensity" each,
+    // read with a period as the decimal separator. False (error logged) at the first value
+    // without a comma; the targets before it keep shaking.
+    bool ScreenShakePosition(const std::string& stage, const std::string& camera);
+    bool ScreenShakeRotation(const std::string& stage, const std::string& camera);
+    bool ScreenShakeScale(const std::string& stage, const std::string& camera);
     // ---- end of song, game over and revival ----
     virtual void PreGameOver();
     virtual void EndAnimationEnd();
@@ -427,7 +444,6 @@ protected:
     Coroutine RunAnimation(Handle<SceneObject> obj);
     Coroutine SkipAnimationsRoutine();
     Coroutine BeginSceneChangeRoutine();
-    void SetCameraZoom(float zoom, float seconds);
     // The song's stage for the difficulty (else the song's, else the test stage) under `background`.
     void PlaceStage(const Song& song, int difficulty);
     // "maps/" + id + the difficulty's suffix, else "maps/" + id (safe ids only); null when none.
