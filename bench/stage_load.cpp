@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/harness.hpp"
@@ -19,7 +20,7 @@
 namespace {
 
 void BM_StageLoadThreeReplacements(benchmark::State& state) {
-    nf::Debug::SetStderrEnabled(false);
+    nf::Debug::SetStderrEnabled(std::getenv("NF_BENCH_LOG") != nullptr);
     const auto dir = std::filesystem::temp_directory_path() / ("bench_stage_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "data");
     nf::PlayerPrefs::Open(dir / "prefs.sqlite");
@@ -27,6 +28,19 @@ void BM_StageLoadThreeReplacements(benchmark::State& state) {
     nf::game::RegisterAll();
     nf::music::LevelData chart;
     chart.bpm = 120;
+    nf::music::ChartSegment seg;
+    for (int i = 0; i < 4; ++i) {
+        nf::music::ChartGroup g;
+        g.num = 1;
+        g.noteId = i;
+        g.mustHitSection = true;
+        g.startTime = 2.0f + 0.5f * static_cast<float>(i);
+        g.speed = 1.0f;
+        g.notes.emplace_back(i, 1.0f, g.startTime, 0.0f);
+        seg.notes.push_back({g});
+    }
+    chart.segments.push_back(seg);
+    chart.numNote = 4;
     int replaced = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -36,10 +50,10 @@ void BM_StageLoadThreeReplacements(benchmark::State& state) {
         song.id = song.fileId = "bench-stage";
         lc.listSong = {song};
         lc.StartGame(nf::GameMode::FreePlay, "bench-stage", false);
+        auto h = std::make_unique<nf::HeadlessHarness>();
         nf::PlayerPrefs::SetString("InUseCharacter", "hero-blue");
         nf::PlayerPrefs::SetString("PAL-InUseCharacter", "pal-green");
         nf::PlayerPrefs::SetString("OP-InUseCharacter", "rival-red");
-        auto h = std::make_unique<nf::HeadlessHarness>();
         state.ResumeTiming();
         h->LoadScene("Game");
         nf::GameController* gc = nf::FindObjectOfType<nf::GameController>();
@@ -53,7 +67,12 @@ void BM_StageLoadThreeReplacements(benchmark::State& state) {
                            stage->companionPlayer->gameObject()->name == "CompanionGreen"
                        ? 3
                        : 0;
-        if (!gc->isReady || replaced != 3) state.SkipWithError("the stage did not load with its three replacements");
+        if (!gc->isReady || replaced != 3) {
+            state.SkipWithError(("the stage did not load with its three replacements: " +
+                                 (stage && stage->myPlayer ? stage->myPlayer->gameObject()->name : std::string("none")))
+                                    .c_str());
+            break;
+        }
         h.reset();
         state.ResumeTiming();
     }
