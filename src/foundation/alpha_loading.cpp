@@ -1,4 +1,5 @@
 #include "foundation/alpha_loading.hpp"
+#include "engine/core/process_state.hpp"
 
 namespace nf {
 
@@ -14,5 +15,7 @@ void AlphaLoading::EndLoading(float seconds) {
 }
 
 void AlphaLoading::ShowCustomLoadingText(const std::string& text) { text_ = text; }
+
+NF_REGISTER_RESET("foundation.alpha_loading", [] { AlphaLoading::ResetForTests(); });
 
 }  // namespace nf

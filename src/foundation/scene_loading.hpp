@@ -1,6 +1,8 @@
 #pragma once
 // The scene loading screen. So far only its state: the screen itself belongs to the app
 // shell's loading screens.
+#include "engine/core/process_state.hpp"
+
 namespace nf {
 
 class SceneLoading {
@@ -26,5 +28,7 @@ private:
     static inline bool shown_ = false;
     static inline int progress_ = 0;
 };
+
+NF_REGISTER_RESET("foundation.scene_loading", [] { SceneLoading::ResetForTests(); });
 
 }  // namespace nf

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/process_state.hpp"
+
 namespace nf {
 
 class ToastManager {
@@ -15,5 +17,7 @@ public:
 private:
     static inline std::vector<std::string> shown_;
 };
+
+NF_REGISTER_RESET("foundation.toasts_shown", [] { ToastManager::ResetForTests(); });
 
 }  // namespace nf

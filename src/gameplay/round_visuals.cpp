@@ -13,12 +13,13 @@ namespace nf {
 
 namespace {
 
+const std::string kNoName;
+
 // The sprite a slot names, onto the renderer of `part` (nothing when either is missing; an
 // empty name keeps what the template drew).
-void ApplySlot(const Handle<SceneObject>& part, const SpriteSlot& slot, SpriteMaskInteraction mask, Color tint) {
-    SceneObject* o = part.get();
-    if (!o) return;
-    auto* r = o->GetComponent<SpriteRenderer>();
+void ApplySlot(const Handle<SceneObject>& part, CachedComponent<SpriteRenderer>& renderer, const SpriteSlot& slot,
+               SpriteMaskInteraction mask, Color tint) {
+    SpriteRenderer* r = renderer.On(part.get());
     if (!r) return;
     const std::string& name = slot.hasFrameAnimation && !slot.frames.empty() ? slot.frames.front() : slot.sprite;
     if (!name.empty() && r->sprite.path() != name) r->sprite.SetPath(name);
@@ -26,23 +27,37 @@ void ApplySlot(const Handle<SceneObject>& part, const SpriteSlot& slot, SpriteMa
     r->color = Color{tint.r, tint.g, tint.b, tint.a};
 }
 
-void SetTextAlpha(SceneObject* o, float a) {
-    if (!o) return;
-    if (auto* t = o->GetComponent<WorldText>()) t->color.a = a;
-    if (auto* s = o->GetComponent<SpriteRenderer>()) s->color.a = a;
+// The renderers of one drawn part, each looked up once per frame.
+struct PartTargets {
+    WorldText* text = nullptr;
+    SpriteRenderer* sprite = nullptr;
+    void SetAlpha(float a) const {
+        if (text) text->color.a = a;
+        if (sprite) sprite->color.a = a;
+    }
+};
+
+// A hidden part is not drawn: it is brought up to date in the frame it shows again (LateUpdate
+// runs before drawing). Pooled judgement texts stay active with their parts hidden.
+bool Shown(const SceneObject* o) { return o && o->activeInHierarchy(); }
+
+PartTargets Resolve(SceneObject* o, PartRenderers& part) {
+    if (!Shown(o)) return {};
+    return {part.text.On(o), part.sprite.On(o)};
 }
 
 }  // namespace
 
 void BoxView::Sync() {
-    BoxBase* box = GetComponent<BoxBase>();
+    BoxBase* box = box_.On(gameObject());
     if (!box) return;
     const Color tint = box->isOpponent ? opponentTint : playerTint;
-    ApplySlot(box->icon, box->iconView, box->maskInteraction, tint);
-    ApplySlot(box->line, box->lineView, box->maskInteraction, tint);
-    ApplySlot(box->lineEnd, box->lineEndView, box->maskInteraction, tint);
-    ApplySlot(box->lineClone, box->lineCloneView, box->maskInteraction, tint);
-    ApplySlot(box->lineCloneEnd, box->lineCloneEndView, box->maskInteraction, tint);
+    const SpriteMaskInteraction mask = box->maskInteraction;
+    ApplySlot(box->icon, parts_[0], box->iconView, mask, tint);
+    ApplySlot(box->line, parts_[1], box->lineView, mask, tint);
+    ApplySlot(box->lineEnd, parts_[2], box->lineEndView, mask, tint);
+    ApplySlot(box->lineClone, parts_[3], box->lineCloneView, mask, tint);
+    ApplySlot(box->lineCloneEnd, parts_[4], box->lineCloneEndView, mask, tint);
 }
 
 void BoxView::VisitFields(FieldVisitor& v, BoxView& self) {
@@ -51,24 +66,24 @@ void BoxView::VisitFields(FieldVisitor& v, BoxView& self) {
 }
 
 void JudgementView::Sync() {
-    TextScoreBonusEffect* fx = GetComponent<TextScoreBonusEffect>();
+    TextScoreBonusEffect* fx = effect_.On(gameObject());
     if (!fx) return;
-    const Handle<SceneObject>* words[4] = {&fx->gTextPerfect, &fx->gTextGood, &fx->gTextCool, &fx->gTextBad};
-    for (size_t i = 0; i < 4; ++i) SetTextAlpha(words[i]->get(), fx->wordAlpha[i]);
+    const Handle<SceneObject>* words[kWords] = {&fx->gTextPerfect, &fx->gTextGood, &fx->gTextCool, &fx->gTextBad};
+    for (size_t i = 0; i < kWords; ++i) Resolve(words[i]->get(), words_[i]).SetAlpha(fx->wordAlpha[i]);
+    if (digits_.size() < fx->numSprites.size()) digits_.resize(fx->numSprites.size());
     for (size_t i = 0; i < fx->numSprites.size(); ++i) {
         SceneObject* place = fx->numSprites[i].get();
-        if (!place) continue;
-        const std::string name = i < fx->numSpriteNames.size() ? fx->numSpriteNames[i] : std::string();
-        if (auto* t = place->GetComponent<WorldText>()) t->text = name;
-        if (auto* s = place->GetComponent<SpriteRenderer>(); s && !name.empty() && s->sprite.path() != name)
-            s->sprite.SetPath(name);
-        SetTextAlpha(place, i < fx->numSpriteAlpha.size() ? fx->numSpriteAlpha[i] : 1.0f);
+        if (!Shown(place)) continue;
+        const PartTargets digit = Resolve(place, digits_[i]);
+        const std::string& name = i < fx->numSpriteNames.size() ? fx->numSpriteNames[i] : kNoName;
+        if (digit.text && digit.text->text != name) digit.text->text = name;
+        if (digit.sprite && !name.empty() && digit.sprite->sprite.path() != name) digit.sprite->sprite.SetPath(name);
+        digit.SetAlpha(i < fx->numSpriteAlpha.size() ? fx->numSpriteAlpha[i] : 1.0f);
     }
-    if (SceneObject* m = fx->mainText.get()) {
-        if (auto* t = m->GetComponent<WorldText>()) {
-            t->text = fx->mainTextValue;
-            t->color = fx->mainTextColor;
-        }
+    SceneObject* main = fx->mainText.get();
+    if (auto* t = Shown(main) ? mainText_.On(main) : nullptr) {
+        if (t->text != fx->mainTextValue) t->text = fx->mainTextValue;
+        t->color = fx->mainTextColor;
     }
 }
 
@@ -86,7 +101,14 @@ void RoundHudView::Sync() {
         }
     }
     if (GameController* gc = round.get()) {
-        if (Text* t = scoreText.get()) t->text = ScoreLine(gc->score, gc->combo, gc->missCount);
+        if (Text* t = scoreText.get()) {
+            const Shown now{gc->score, gc->combo, gc->missCount};
+            if (!(now == shown_)) {
+                shownLine_ = ScoreLine(now.score, now.combo, now.misses);
+                shown_ = now;
+            }
+            if (t->text != shownLine_) t->text = shownLine_;
+        }
     }
 }
 

@@ -10,10 +10,17 @@
 //                  its place carries a WorldText, a sprite path when it carries a SpriteRenderer).
 //   RoundHudView   on the HUD canvas: the health bar's share left onto a filled Image, its
 //                  tint, and the round's score, combo and misses onto a Text.
+// The binders look their renderers up once and keep them (CachedComponent): no lookup and no
+// allocation per frame.
+#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/core/cached_component.hpp"
 #include "engine/core/color.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/gfx/sprite_renderer.hpp"
 
 namespace nf {
 
@@ -24,6 +31,12 @@ class GameController;
 class Image;
 class Text;
 
+// The renderers one drawn part may carry, looked up once (see CachedComponent).
+struct PartRenderers {
+    CachedComponent<SpriteRenderer> sprite;
+    CachedComponent<WorldText> text;
+};
+
 class BoxView : public MonoBehaviour {
 public:
     Color playerTint = Color::white();
@@ -33,6 +46,11 @@ public:
 
 protected:
     void LateUpdate() override { Sync(); }
+
+private:
+    static constexpr size_t kParts = 5;   // icon, line, end cap, and the clone's line and end cap
+    CachedComponent<BoxBase> box_;
+    std::array<CachedComponent<SpriteRenderer>, kParts> parts_;
 };
 
 class JudgementView : public MonoBehaviour {
@@ -42,6 +60,13 @@ public:
 
 protected:
     void LateUpdate() override { Sync(); }
+
+private:
+    static constexpr size_t kWords = 4;   // PERFECT, GOOD, COOL, BAD
+    CachedComponent<TextScoreBonusEffect> effect_;
+    std::array<PartRenderers, kWords> words_;
+    std::vector<PartRenderers> digits_;
+    CachedComponent<WorldText> mainText_;
 };
 
 class RoundHudView : public MonoBehaviour {
@@ -60,6 +85,15 @@ public:
 
 protected:
     void LateUpdate() override { Sync(); }
+
+private:
+    // The figures last written and their line: the line is rebuilt only when one changes.
+    struct Shown {
+        int score = -1, combo = -1, misses = -1;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown_;
+    std::string shownLine_;
 };
 
 // Registers the binders (the note-box registration calls it).

@@ -1,6 +1,8 @@
 #pragma once
 // The player's play settings the round reads. The settings screen writes them (and keeps
 // them in preferences) when it comes; these are the defaults.
+#include "engine/core/process_state.hpp"
+
 namespace nf {
 
 struct SettingController {
@@ -8,5 +10,11 @@ struct SettingController {
     static inline bool isDisplayOpNote = true;
     static inline int timeNoteDelay = 0;  // milliseconds added to every note time
 };
+
+NF_REGISTER_RESET("gameplay.settings", [] {
+    SettingController::IsShowNoteSplash = true;
+    SettingController::isDisplayOpNote = true;
+    SettingController::timeNoteDelay = 0;
+});
 
 }  // namespace nf

@@ -1,5 +1,7 @@
 #include "music/ui_views.hpp"
 
+#include <type_traits>
+
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/widgets.hpp"
@@ -8,17 +10,22 @@ namespace nf {
 
 namespace {
 
+// The component offering I (the views are made again every frame by some screens: no list is
+// built and no component is cast that is known not to be an I).
 template <class I>
 Component* CustomOn(SceneObject* obj) {
-    if (!obj) return nullptr;
-    for (Component* c : obj->GetComponents<Component>())
-        if (dynamic_cast<I*>(c)) return c;
-    return nullptr;
+    I* i = obj ? obj->GetComponent<I>() : nullptr;
+    return i ? dynamic_cast<Component*>(i) : nullptr;
 }
 
+// The view's target as the kind it was found as. An engine component was found as exactly that
+// type and the handle is generation-checked, so it is cast statically; a game's own interface
+// is asked with dynamic_cast.
 template <class T>
 T* As(const Handle<Component>& h) {
-    return dynamic_cast<T*>(h.get());
+    Component* c = h.get();
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
 }
 
 }  // namespace

@@ -50,10 +50,7 @@ public:
 // The first component of an object that offers the interface I, or nullptr.
 template <class I>
 I* FindInterface(SceneObject* obj) {
-    if (!obj) return nullptr;
-    for (Component* c : obj->GetComponents<Component>())
-        if (auto* i = dynamic_cast<I*>(c)) return i;
-    return nullptr;
+    return obj ? obj->GetComponent<I>() : nullptr;
 }
 
 class TextView {

@@ -82,5 +82,51 @@ TEST(UiLayout, ContentSizeFitterGrowsTheContentWithItsRows) {
     EXPECT_FLOAT_EQ(content->rectTransform()->rect().height, 5 * 50 + 4 * 10);
 }
 
+// Two copies of a nested layout: the inner content fits its rows, the outer group stacks it.
+// One copy's drivers are enabled outer first, the other's inner first; the pass runs parents
+// first either way, so both copies come out the same.
+TEST(UiLayout, DriversRunParentsFirstWhateverOrderTheyWereEnabledIn) {
+    HeadlessHarness h;
+    struct Copy {
+        SceneObject* outer = nullptr;
+        SceneObject* content = nullptr;
+    };
+    auto build = [](const std::string& name, bool outerFirst) {
+        Copy c;
+        SceneObject* canvas = MakeCanvas(name);
+        c.outer = MakeUi("Outer", canvas, {0, 0}, {400, 800});
+        c.content = MakeUi("Content", c.outer, {0, 0}, {300, 10});
+        for (int i = 0; i < 3; ++i) MakeUi("Row" + std::to_string(i), c.content, {0, 0}, {300, 40});
+        auto addOuter = [&] { c.outer->AddComponent<VerticalLayoutGroup>()->padding = {0, 0, 25, 0}; };
+        auto addInner = [&] {
+            c.content->AddComponent<VerticalLayoutGroup>()->spacing = 5;
+            c.content->AddComponent<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;
+        };
+        if (outerFirst) addOuter(), addInner();
+        else addInner(), addOuter();
+        return c;
+    };
+    const Copy a = build("A", true);
+    const Copy b = build("B", false);
+    Ui::UpdateLayout();
+    const RectTransform* ra = a.content->rectTransform();
+    const RectTransform* rb = b.content->rectTransform();
+    EXPECT_EQ(ra->anchoredPosition, rb->anchoredPosition);
+    EXPECT_EQ(ra->sizeDelta, rb->sizeDelta);
+    EXPECT_FLOAT_EQ(rb->rect().height, 3 * 40 + 2 * 5);
+    EXPECT_EQ(ChildRects(a.content).size(), ChildRects(b.content).size());
+    for (size_t i = 0; i < ChildRects(a.content).size(); ++i) ExpectRect(ChildRects(b.content)[i], ChildRects(a.content)[i]);
+
+    // A disabled driver no longer acts; enabled again, it does.
+    auto* outerGroup = b.outer->GetComponent<VerticalLayoutGroup>();
+    outerGroup->SetEnabled(false);
+    b.content->rectTransform()->anchoredPosition = {7, 7};
+    Ui::UpdateLayout();
+    EXPECT_EQ(rb->anchoredPosition, glm::vec2(7, 7));
+    outerGroup->SetEnabled(true);
+    Ui::UpdateLayout();
+    EXPECT_EQ(rb->anchoredPosition, ra->anchoredPosition);
+}
+
 }  // namespace
 }  // namespace nf

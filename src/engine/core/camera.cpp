@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "engine/core/canvas.hpp"
+#include "engine/core/enabled_list.hpp"
+#include "engine/core/process_state.hpp"
 #include "engine/core/input_state.hpp"
 #include "engine/core/screen.hpp"
 
@@ -92,6 +94,18 @@ const InputSnapshot& Input::snapshot() { return snap(); }
 void Input::SetSnapshot(InputSnapshot s) { snap() = std::move(s); }
 
 // ---------------------------------------------------------------- Canvas
+namespace {
+EnabledList<Canvas>& EnabledCanvasList() {
+    static EnabledList<Canvas> list;
+    return list;
+}
+NF_REGISTER_RESET("core.enabled_canvases", [] { EnabledCanvasList().Clear(); });
+}  // namespace
+
+void Canvas::OnEnable() { EnabledCanvasList().Add(this); }
+void Canvas::OnDisable() { EnabledCanvasList().Remove(this); }
+std::vector<Canvas*> Canvas::enabledCanvases() { return EnabledCanvasList().InHierarchyOrder(); }
+
 bool Canvas::isRootCanvas() const {
     SceneObject* o = gameObject();
     for (SceneObject* p = o ? o->parent() : nullptr; p; p = p->parent())
@@ -136,14 +150,29 @@ void CanvasScaler::VisitFields(FieldVisitor& v, CanvasScaler& self) {
 }
 
 // ---------------------------------------------------------------- Camera
-std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out;
-    for (Camera* c : FindObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled()) out.push_back(c);
-    return out;
+namespace {
+EnabledList<Camera>& EnabledCameras() {
+    static EnabledList<Camera> list;
+    return list;
 }
+NF_REGISTER_RESET("core.enabled_cameras", [] { EnabledCameras().Clear(); });
+}  // namespace
+
+void Camera::OnEnable() { EnabledCameras().Add(this); }
+void Camera::OnDisable() { EnabledCameras().Remove(this); }
+
+std::vector<Camera*> Camera::allCameras() { return EnabledCameras().InHierarchyOrder(); }
 
 Camera* Camera::main() {
+    // Usually one camera is tagged: it is the answer without ordering the list.
+    Camera* only = nullptr;
+    int tagged = 0;
+    EnabledCameras().ForEach([&](Camera* c) {
+        if (!c->CompareTag("MainCamera")) return;
+        only = c;
+        ++tagged;
+    });
+    if (tagged <= 1) return only;
     for (Camera* c : allCameras())
         if (c->CompareTag("MainCamera")) return c;
     return nullptr;

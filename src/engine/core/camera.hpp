@@ -49,6 +49,11 @@ public:
 
     static void VisitFields(FieldVisitor& v, Camera& self);
 
+protected:
+    // Keep the list main() and allCameras() read (no scene walk per call).
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     float aspectOverride_ = 0.0f;
 };

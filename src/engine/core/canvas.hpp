@@ -20,8 +20,14 @@ public:
     float scaleFactor() const;
     // The root canvas above (or at) this object.
     Canvas* rootCanvas() const;
+    // The active and enabled canvases, in scene order (kept by OnEnable/OnDisable: no walk).
+    static std::vector<Canvas*> enabledCanvases();
 
     static void VisitFields(FieldVisitor& v, Canvas& self);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };

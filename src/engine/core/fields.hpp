@@ -124,6 +124,9 @@ struct ComponentType {
     std::function<Component*()> create;                     // default-constructed, unattached
     std::function<Component*(const Component&)> clone;      // copy of the fields, unattached
     void (*visit)(FieldVisitor&, Component&) = nullptr;     // may be null: no fields
+    // Is-a answers of the GetComponent family for this type, one per queried type (see
+    // detail::ComponentAs): 0 not asked yet, 1 yes, 2 no. Main thread only.
+    mutable std::vector<unsigned char> isA;
 };
 
 class ComponentRegistry {

@@ -83,6 +83,9 @@ public:
     Component* GetComponent(std::string_view typeName) const;
     // Live components in order (the transform first).
     std::vector<Component*> components() const;
+    // Changes whenever a component is added (the creation stamp of the last one attached):
+    // lets a cached lookup know that its answer still stands.
+    uint64_t componentsStamp() const { return components_.empty() ? 0 : components_.back()->seq_; }
 
     ~SceneObject() override;
 
@@ -127,7 +130,9 @@ T* Instantiate(const T* original, SceneObject* parent = nullptr) {
 void Destroy(Object* target, float delaySeconds = 0.0f);
 template <class T> void Destroy(const Handle<T>& h, float delaySeconds = 0.0f) { Destroy(h.object(), delaySeconds); }
 template <class T> void DestroyImmediate(const Handle<T>& h) { DestroyImmediate(h.object()); }
-// Runs OnDisable/OnDestroy and frees now. Not for use on an object whose callbacks are running.
+// Runs OnDisable/OnDestroy and frees now. On an object with a callback of its own (or of an
+// object under it) still running, it logs an error naming the object and falls back to Destroy:
+// the object leaves every query at once and is freed at the end of the frame.
 void DestroyImmediate(Object* target);
 // Moves a root object (or the root of this object) to the set that survives scene changes.
 void DontDestroyOnLoad(Object* target);
@@ -148,27 +153,33 @@ std::vector<SceneObject*> SceneRoots();
 namespace nf {
 
 namespace detail {
-// dynamic_cast<T*>(c) without the cast's class-hierarchy walk for components that are no T
-// (most of them, in the frame's GetComponent / FindObjectsOfType calls over big scenes):
-// whether a component is a T depends only on its dynamic type, learnt once per type. A T
-// that derives from Component is then reached with a static_cast; an interface with the
-// dynamic_cast. Main thread only, like every engine object.
+// The slot of T in ComponentType::isA, given out on first use.
+inline size_t NextIsASlot() {
+    static size_t next = 0;
+    return next++;
+}
+template <class T>
+size_t IsASlot() {
+    static const size_t slot = NextIsASlot();
+    return slot;
+}
+
+// dynamic_cast<T*>(c) without the cast's class-hierarchy walk: whether a component is a T
+// depends only on its dynamic type, so the answer is learnt once per component type and kept
+// on its ComponentType (an array read, not a lookup, in the frame's GetComponent and
+// FindObjectsOfType calls). A T that derives from Component is then reached with a
+// static_cast; an interface with the dynamic_cast. Main thread only, like every engine object.
 template <class T>
 T* ComponentAs(Component* c) {
     if constexpr (std::is_base_of_v<T, Component>) {
         return c;
     } else {
-        static std::unordered_map<const std::type_info*, bool> isA;
-        static const std::type_info* lastType = nullptr;
-        static bool lastIsA = false;
-        const std::type_info* type = &typeid(*c);
-        if (type != lastType) {
-            auto it = isA.find(type);
-            if (it == isA.end()) it = isA.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
-            lastType = type;
-            lastIsA = it->second;
-        }
-        if (!lastIsA) return nullptr;
+        std::vector<unsigned char>& isA = c->type().isA;
+        const size_t slot = IsASlot<T>();
+        if (slot >= isA.size()) isA.resize(slot + 1, 0);
+        unsigned char& known = isA[slot];
+        if (known == 0) known = dynamic_cast<T*>(c) != nullptr ? 1 : 2;
+        if (known != 1) return nullptr;
         if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
         else return dynamic_cast<T*>(c);
     }

@@ -82,7 +82,12 @@ public:
 
     static void VisitFields(FieldVisitor& v, Transform& self);
 
+    // True for a RectTransform (known without a cast: SceneObject::rectTransform() is asked
+    // for every object of every layout and UI walk).
+    bool isRect() const { return isRect_; }
+
 protected:
+    bool isRect_ = false;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
@@ -91,6 +96,7 @@ protected:
 class RectTransform : public Transform {
 public:
     static constexpr const char* TypeName = "RectTransform";
+    RectTransform() { isRect_ = true; }
 
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};

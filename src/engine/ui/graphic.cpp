@@ -7,6 +7,7 @@
 #include "engine/core/screen.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/rich_text.hpp"
+#include "engine/ui/ui_internal.hpp"
 
 namespace nf {
 
@@ -174,6 +175,13 @@ void CanvasGroup::VisitFields(FieldVisitor& v, CanvasGroup& self) {
     v.field("blocksRaycasts", self.blocksRaycasts);
     v.field("ignoreParentGroups", self.ignoreParentGroups);
 }
+
+void SafeArea::OnEnable() {
+    ui_detail::LayoutDrivers().Add(this);
+    Apply();
+}
+
+void SafeArea::OnDisable() { ui_detail::LayoutDrivers().Remove(this); }
 
 void SafeArea::Apply() {
     RectTransform* rt = rectTransform();

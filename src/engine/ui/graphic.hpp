@@ -186,7 +186,8 @@ public:
 
 protected:
     void Awake() override { Apply(); }
-    void OnEnable() override { Apply(); }
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override { Apply(); }
 };
 

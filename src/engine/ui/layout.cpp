@@ -4,6 +4,7 @@
 
 #include "engine/core/transform.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/ui_internal.hpp"
 
 namespace nf {
 
@@ -104,6 +105,11 @@ glm::vec2 LayoutGroup::PreferredSize() const {
     out[c] += cross;
     return out;
 }
+
+void LayoutGroup::OnEnable() { ui_detail::LayoutDrivers().Add(this); }
+void LayoutGroup::OnDisable() { ui_detail::LayoutDrivers().Remove(this); }
+void ContentSizeFitter::OnEnable() { ui_detail::LayoutDrivers().Add(this); }
+void ContentSizeFitter::OnDisable() { ui_detail::LayoutDrivers().Remove(this); }
 
 void LayoutGroup::SetLayout() {
     RectTransform* rt = rectTransform();

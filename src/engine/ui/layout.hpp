@@ -58,6 +58,9 @@ public:
 
 protected:
     virtual int mainAxis() const = 0;   // 0 horizontal, 1 vertical
+    // Join and leave the layout pass.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {
@@ -88,6 +91,11 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
     void Fit();
     static void VisitFields(FieldVisitor& v, ContentSizeFitter& self);
+
+protected:
+    // Join and leave the layout pass.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // Preferred size of one child for layout (LayoutElement, a Text's preferred size, else its rect).

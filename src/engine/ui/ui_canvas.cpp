@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/process_state.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/ui/layout.hpp"
@@ -46,16 +47,11 @@ bool IsMask(const SceneObject* o, bool* showGraphic = nullptr) {
 
 bool DrawsScreenSpace(const Canvas* c) { return c->renderMode != RenderMode::WorldSpace; }
 
-void CollectCanvases(SceneObject* o, bool underCanvas, std::vector<Canvas*>& out) {
-    if (!o->activeInHierarchy()) return;
-    Canvas* c = o->GetComponent<Canvas>();
-    bool here = false;
-    if (c && c->isActiveAndEnabled()) {
-        if (!underCanvas && DrawsScreenSpace(c)) here = true;
-        else if (underCanvas && c->overrideSorting) here = true;
-    }
-    if (here) out.push_back(c);
-    for (auto& ch : o->children()) CollectCanvases(ch.get(), underCanvas || (c && c->isActiveAndEnabled()), out);
+// Whether an ancestor of o carries an enabled canvas (its first one, as the drawing asks).
+bool UnderEnabledCanvas(const SceneObject* o) {
+    for (const SceneObject* p = o->parent(); p; p = p->parent())
+        if (Canvas* c = p->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) return true;
+    return false;
 }
 
 // Clip of everything below o's ancestors (masks above the walk's start).
@@ -225,7 +221,12 @@ void DrawImage(const Image& img, const RectTransform& rt, const Visit& v, render
 
 std::vector<Canvas*> CanvasesInOrder() {
     std::vector<Canvas*> out;
-    for (SceneObject* r : detail::SceneRoots()) CollectCanvases(r, false, out);
+    for (Canvas* c : Canvas::enabledCanvases()) {
+        SceneObject* o = c->gameObject();
+        if (o->GetComponent<Canvas>() != c) continue;   // an object's first canvas speaks for it
+        const bool under = UnderEnabledCanvas(o);
+        if ((!under && DrawsScreenSpace(c)) || (under && c->overrideSorting)) out.push_back(c);
+    }
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
@@ -256,20 +257,33 @@ std::vector<RaycastHit> RaycastAll(glm::vec2 screen) {
 
 // ---- layout pass and drawing ----------------------------------------------------------------
 
+EnabledList<Behaviour>& ui_detail::LayoutDrivers() {
+    static EnabledList<Behaviour> drivers;
+    return drivers;
+}
+NF_REGISTER_RESET("ui.layout_drivers", [] { ui_detail::LayoutDrivers().Clear(); });
+
 namespace {
-void LayoutWalk(SceneObject* o) {
-    if (!o->activeInHierarchy()) return;
-    if (o->rectTransform()) {
-        if (auto* s = o->GetComponent<SafeArea>(); s && s->isActiveAndEnabled()) s->Apply();
-        if (auto* f = o->GetComponent<ContentSizeFitter>(); f && f->isActiveAndEnabled()) f->Fit();
-        if (auto* g = o->GetComponent<LayoutGroup>(); g && g->isActiveAndEnabled()) g->SetLayout();
-    }
-    for (auto& ch : o->children()) LayoutWalk(ch.get());
+// One object's drivers, in the order a parent's results feed its children's.
+void LayoutObject(SceneObject* o) {
+    if (!o->activeInHierarchy() || !o->rectTransform()) return;
+    if (auto* s = o->GetComponent<SafeArea>(); s && s->isActiveAndEnabled()) s->Apply();
+    if (auto* f = o->GetComponent<ContentSizeFitter>(); f && f->isActiveAndEnabled()) f->Fit();
+    if (auto* g = o->GetComponent<LayoutGroup>(); g && g->isActiveAndEnabled()) g->SetLayout();
 }
 }  // namespace
 
 void Ui::UpdateLayout() {
-    for (SceneObject* r : detail::SceneRoots()) LayoutWalk(r);
+    // Only objects with an enabled driver have anything to do; they are laid out parents
+    // first, as a depth-first walk of the scene would meet them.
+    if (ui_detail::LayoutDrivers().empty()) return;
+    const SceneObject* last = nullptr;
+    for (Behaviour* d : ui_detail::LayoutDrivers().InHierarchyOrder()) {
+        SceneObject* o = d->gameObject();
+        if (o == last) continue;
+        last = o;
+        LayoutObject(o);
+    }
 }
 
 void Ui::Draw(render::DrawList& out) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/canvas.hpp"
+#include "engine/core/enabled_list.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/graphic.hpp"
 
@@ -28,6 +29,10 @@ struct RaycastHit {
 };
 // UI graphics under a screen point, topmost first.
 std::vector<RaycastHit> RaycastAll(glm::vec2 screen);
+
+// The enabled SafeAreas, ContentSizeFitters and LayoutGroups (each adds itself in OnEnable):
+// the objects the layout pass visits, so a frame without any walks nothing.
+EnabledList<Behaviour>& LayoutDrivers();
 
 // Intersection of two screen rectangles (empty rects have zero size).
 Rect Intersect(const Rect& a, const Rect& b);
