@@ -90,8 +90,16 @@ void GameController::HideStageFigures() {
 
 void GameController::AddTick(MapData* stage) {
     if (!stage) return;
-    for (Character* c : {stage->myPlayer.get(), stage->opPlayer.get(), stage->companionPlayer.get()})
-        stage->ListenToBeat(c);
+    Character* me = stage->myPlayer.get();
+    Character* op = stage->opPlayer.get();
+    stage->ListenToBeat(me);
+    stage->ListenToBeat(op);
+    for (const auto& h : stage->myPlayers)
+        if (h.get() != me) stage->ListenToBeat(h.get());
+    for (const auto& h : stage->opPlayers)
+        if (h.get() != op) stage->ListenToBeat(h.get());
+    // The companion's alternatives idle only once they are brought in.
+    if (Character* pal = stage->companionPlayer.get(); pal != op) stage->ListenToBeat(pal);
 }
 
 void GameController::RemoveTick(MapData* stage) {

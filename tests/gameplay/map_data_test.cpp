@@ -240,3 +240,29 @@ TEST(StageContent, MappingAndChartsFromContentFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StageChange, AReplacedFigureStopsIdlingOnTheBeat) {
+    RoundFixture f;
+    f.map->ListenToBeat(f.me);
+    f.map->ListenToBeat(f.me);   // once per figure
+    f.map->ListenToBeat(f.op);
+    EXPECT_EQ(f.round->beat.Count(), 2u);
+    Character* first = Figure("First", f.map->gameObject());
+    Character* second = Figure("Second", f.map->gameObject());
+    f.map->ChangeMyPlayerInMap(first->gameObject());
+    f.map->ChangeMyPlayerInMap(second->gameObject());
+    // Each change takes the leaving figure off the beat: the count does not grow.
+    EXPECT_EQ(f.round->beat.Count(), 2u);
+    EXPECT_EQ(f.map->BeatListenerCount(), 2u);
+    f.round->beat.Raise(128);
+    EXPECT_FLOAT_EQ(second->currentBpm, 128.0f);
+    EXPECT_FLOAT_EQ(f.op->currentBpm, 128.0f);
+    EXPECT_FLOAT_EQ(f.me->currentBpm, 0.0f);
+    EXPECT_FLOAT_EQ(first->currentBpm, 0.0f);
+    f.map->StopListeningAll();
+    EXPECT_EQ(f.round->beat.Count(), 0u);
+}
+
+}  // namespace
