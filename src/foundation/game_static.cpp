@@ -364,7 +364,7 @@ bool GameStatic::HasSongAudioFile(const Song& song) {
 
 bool GameStatic::hasSongData(std::string_view songId) {
     const std::string lower = Lower(songId);
-    for (const std::string& id : ListSongController::listSongIds)
+    for (const std::string& id : ListSongIdsStore::listSongIds)
         if (Lower(id) == lower) return true;
     if (!files::IsSafeFileId(songId)) return false;
     std::string name = "/";

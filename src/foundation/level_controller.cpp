@@ -289,6 +289,6 @@ void LevelController::NextLevel() {
     if (LevelController* lc = ins()) ChangeLevel(lc->currentSongId + 1);
 }
 
-NF_REGISTER_RESET("foundation.list_song_ids", [] { ListSongController::listSongIds.clear(); });
+NF_REGISTER_RESET("foundation.list_song_ids", [] { ListSongIdsStore::listSongIds.clear(); });
 
 }  // namespace nf

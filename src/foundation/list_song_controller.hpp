@@ -1,13 +1,13 @@
 #pragma once
-// The free-play song list: only what the player-data store uses of it so far.
+// The song ids the free-play list knows (the player-data store compares them in lower case).
+// The list itself (ListSongController, progression/list_song_controller.hpp) derives from
+// this, so its ids are read as ListSongController::listSongIds above this folder.
 #include <string>
 #include <vector>
 
 namespace nf {
 
-class ListSongController {
-public:
-    // Song ids the free-play list knows (the store compares them in lower case).
+struct ListSongIdsStore {
     static inline std::vector<std::string> listSongIds;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/file_picker.hpp"
 #include "foundation/level_controller.hpp"
 #include "progression/mode_locker.hpp"
+#include "progression/song_ui.hpp"
 #include "progression/play_context.hpp"
 
 namespace nf::game {
@@ -25,6 +26,7 @@ void RegisterAll() {
     RegisterModeComponents();
     RegisterMusicComponents();
     RegisterModeLockComponents();
+    RegisterSongListComponents();
 }
 
 int HandleOption(const std::vector<std::string>& args, size_t at) {

@@ -307,7 +307,7 @@ TEST_F(GameStaticTest, SongFilesAreLookedUpOnlyForSafeIds) {
     song.fileId = "/etc/passwd";
     EXPECT_FALSE(G::HasSongAudioFile(song));
 
-    ListSongController::listSongIds = {"Known"};
+    ListSongIdsStore::listSongIds = {"Known"};
     EXPECT_TRUE(G::hasSongData("KNOWN"));
     EXPECT_TRUE(G::hasSongData("known"));
     EXPECT_FALSE(G::hasSongData("cached"));

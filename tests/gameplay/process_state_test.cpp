@@ -40,7 +40,7 @@ void DirtyEverything() {
     GameStatic::songDataWaitSeconds = 1.0f;
     GameStatic::listSongReload = [] {};
     PlayerProfilePrefs::isFirstHomeVisit = false;
-    ListSongController::listSongIds = {"a", "b"};
+    ListSongIdsStore::listSongIds = {"a", "b"};
     ToastManager::showToast("left over");
     LevelController::Create();
     GameActivityCenter::Instance().PushActivity(std::make_shared<Lost>());
@@ -63,7 +63,7 @@ TEST(ProcessState, OneCallPutsEveryRunChangedStaticBack) {
     EXPECT_EQ(GameStatic::songDataWaitSeconds, 15.0f);
     EXPECT_FALSE(GameStatic::listSongReload);
     EXPECT_TRUE(PlayerProfilePrefs::isFirstHomeVisit);
-    EXPECT_TRUE(ListSongController::listSongIds.empty());
+    EXPECT_TRUE(ListSongIdsStore::listSongIds.empty());
     EXPECT_TRUE(ToastManager::shown().empty());
     EXPECT_EQ(LevelController::ins(), nullptr);
     EXPECT_TRUE(GameActivityCenter::Instance().pending.empty());

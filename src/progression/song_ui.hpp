@@ -1,0 +1,100 @@
+#pragma once
+// One row of a song list. A cell is reused for other rows as the list scrolls: every fill
+// (SetInfo) sets everything a row shows, including the note direction and the character
+// toggle, so nothing of the last row is carried over.
+//
+// The play sequence does not run on the cell: Play hands what the player chose (song,
+// difficulty, direction, side) to the list's SongPlaySequence, which outlives the cell's
+// reuse and starts one load at a time (a second press while one runs does nothing).
+#include <string>
+
+#include "engine/core/object.hpp"
+#include "engine/ui/recycling_list.hpp"
+#include "foundation/game_mode.hpp"
+#include "foundation/song.hpp"
+#include "progression/song_list_rows.hpp"
+
+namespace nf {
+
+class Text;
+
+
+// The note-direction toggle of a cell. Init resets it for the row's song.
+class SelectGameNoteDirection : public MonoBehaviour {
+public:
+    static constexpr const char* TypeName = "SelectGameNoteDirection";
+    NoteDirection noteDirection = NoteDirection::UP_TO_DOWN;
+    std::string songId;
+    void Init(const Song& song) {
+        songId = song.id;
+        noteDirection = NoteDirection::UP_TO_DOWN;
+    }
+    void Toggle() {
+        noteDirection = noteDirection == NoteDirection::UP_TO_DOWN ? NoteDirection::DOWN_TO_UP : NoteDirection::UP_TO_DOWN;
+    }
+};
+
+// What a press of play asks for.
+struct PlayRequest {
+    GameMode mode = GameMode::FreePlay;
+    std::string songId;
+    int difficulty = 1;
+    bool isSwapCharacter = false;
+};
+
+// Runs the play sequence for a request: the play context, the loading overlay, a wait, then
+// the play scene with the load percentage. One at a time.
+class SongPlaySequence : public MonoBehaviour {
+public:
+    static constexpr const char* TypeName = "SongPlaySequence";
+    static constexpr float kPrepareWaitSeconds = 1.0f;
+    static constexpr const char* kDesignEventPrefix = "FreePlay:PlaySong:";
+    // Starts the sequence; false (and nothing done) while one is running.
+    bool Start(const PlayRequest& request);
+    bool running() const { return running_; }
+    int starts() const { return starts_; }
+
+private:
+    Coroutine Run(PlayRequest request);
+    bool running_ = false;
+    int starts_ = 0;
+};
+
+class SongUI : public RecyclingCell {
+public:
+    static constexpr const char* TypeName = "SongUI";
+    static constexpr const char* kDifficultText = "Difficult";
+    Handle<Text> indexTxt, songNameTxt, singerTxt, numAdsRemainText;
+    Handle<SceneObject> unlockGroup, unlockButton, iconLock;
+    Handle<SelectGameNoteDirection> selectGameNoteDirection;
+    Handle<SongPlaySequence> playSequence;   // the list's; found from the parents when empty
+    Song song;
+    std::string songID;
+    int totalNumAdsToUnlock = 0;
+    int difficulty = 1;          // the cell's difficulty selector
+    bool isSwapCharacter = false;
+    bool isUnlocked = false;
+    int stars = 0;
+    bool favourite = false;
+    std::string rowLabel;
+
+    virtual void SetInfo(const std::string& row, const Song& s, int starCount, int adsRemaining, bool isFavourite,
+                         bool unlocked, int adsNeeded);
+    void ShowLockState(bool unlocked, int adsRemaining);
+    virtual PlayRequest MakePlayRequest() const;
+    // The play button. False when nothing started (no song, a load already running).
+    bool Play();
+    NoteDirection noteDirection() const;
+
+    static void VisitFields(FieldVisitor& v, SongUI& self);
+
+protected:
+    void Awake() override;
+
+private:
+    SongPlaySequence* FindSequence();
+};
+
+void RegisterSongListComponents();
+
+}  // namespace nf
