@@ -83,6 +83,7 @@ void SongUI::ShowLockState(bool unlocked, int adsRemaining) {
     SetShown(unlockGroup, unlocked);
     SetShown(unlockButton, !unlocked);
     SetShown(iconLock, !unlocked);
+    if (Image* background = mainBackground.get()) background->color = backgroundColor[unlocked ? 1 : 0];
 }
 
 NoteDirection SongUI::noteDirection() const {
@@ -128,6 +129,7 @@ void SongUI::VisitFields(FieldVisitor& v, SongUI& self) {
     v.field("unlockGroup", self.unlockGroup);
     v.field("unlockButton", self.unlockButton);
     v.field("iconLock", self.iconLock);
+    v.field("mainBackground", self.mainBackground);
     v.field("selectGameNoteDirection", self.selectGameNoteDirection);
     v.field("playSequence", self.playSequence);
 }

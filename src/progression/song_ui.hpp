@@ -8,7 +8,11 @@
 // reuse and starts one load at a time (a second press while one runs does nothing).
 #include <string>
 
+#include <array>
+
+#include "engine/core/color.hpp"
 #include "engine/core/object.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/recycling_list.hpp"
 #include "foundation/game_mode.hpp"
 #include "foundation/song.hpp"
@@ -16,6 +20,7 @@
 
 namespace nf {
 
+class Image;
 class Text;
 
 
@@ -60,12 +65,15 @@ private:
     int starts_ = 0;
 };
 
-class SongUI : public RecyclingCell {
+// A click on the cell is its play button.
+class SongUI : public RecyclingCell, public IPointerClickHandler {
 public:
     static constexpr const char* TypeName = "SongUI";
     static constexpr const char* kDifficultText = "Difficult";
     Handle<Text> indexTxt, songNameTxt, singerTxt, numAdsRemainText;
     Handle<SceneObject> unlockGroup, unlockButton, iconLock;
+    Handle<Image> mainBackground;
+    std::array<Color, 2> backgroundColor{Color::white(), Color::white()};   // locked, unlocked
     Handle<SelectGameNoteDirection> selectGameNoteDirection;
     Handle<SongPlaySequence> playSequence;   // the list's; found from the parents when empty
     Song song;
@@ -85,6 +93,7 @@ public:
     // The play button. False when nothing started (no song, a load already running).
     bool Play();
     NoteDirection noteDirection() const;
+    void OnPointerClick(PointerEventData&) override { Play(); }
 
     static void VisitFields(FieldVisitor& v, SongUI& self);
 

@@ -133,7 +133,7 @@ TEST_F(GameStaticSceneTest, PlaySongPreparesOrGivesUpWithTheOverlayClosed) {
             shownWhenCalled = AlphaLoading::isShown();
         });
         for (int i = 0; i < 40; ++i) {  // 4 s of frames
-            if (c.setup == Prep::DataArrivesLate && i == 10) ListSongController::listSongIds.push_back("S1");
+            if (c.setup == Prep::DataArrivesLate && i == 10) ListSongIdsStore::listSongIds.push_back("S1");
             h->Step(1, 0.1f);
         }
         EXPECT_EQ(calls, c.called ? 1 : 0);

@@ -103,7 +103,7 @@ TEST_F(SongListTest, SearchNarrowsOnALongerTextAndRestartsOnAnother) {
         {"first", true, {"first_light", "first_snow", "night"}},
         {"first l", true, {"first_light"}},
         {"dawn", false, {"dawn"}},                                  // another text: the whole list
-        {"<b>dawn</b>", false, {}},                                 // markup is plain text
+        {"<b>dawn</b>", true, {}},                                  // markup is plain text: no match
         {std::string(5000, 'x'), false, {}},
     };
     for (const Case& c : cases) {
