@@ -10,6 +10,7 @@
 #include "foundation/level_controller.hpp"
 #include "foundation/player_notice.hpp"
 #include "progression/song_ui.hpp"
+#include "progression/free_play_controller.hpp"
 #include "progression/week_select.hpp"
 
 namespace nf {
@@ -224,6 +225,7 @@ void RegisterSongListComponents() {
     ComponentRegistry::Register<SelectGameNoteDirection>("SelectGameNoteDirection");
     ComponentRegistry::Register<SongPlaySequence>("SongPlaySequence");
     ComponentRegistry::Register<WeekSelect>("WeekSelect");
+    ComponentRegistry::Register<FreePlayController>("FreePlayController");
 }
 
 }  // namespace nf

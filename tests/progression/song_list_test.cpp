@@ -4,6 +4,7 @@
 
 #include "engine/core/harness.hpp"
 #include "foundation/game_static.hpp"
+#include "progression/free_play_controller.hpp"
 #include "progression/list_song_controller.hpp"
 #include "progression/song_ui.hpp"
 #include "progression_fixture.hpp"
@@ -196,6 +197,52 @@ TEST_F(SongCellTest, PlayWithoutASongStartsNothing) {
     auto* cell = SceneObject::Create("Cell", root)->AddComponent<SongUI>();
     EXPECT_FALSE(cell->Play());
     EXPECT_EQ(sequence->starts(), 0);
+}
+
+}  // namespace
+}  // namespace nf::test
+
+namespace nf::test {
+namespace {
+
+class FreePlayTabsTest : public ProgressionTest {
+protected:
+    HeadlessHarness h;   // made before SetUp, so it resets nothing SetUp opens
+};
+
+TEST_F(FreePlayTabsTest, WeekTabsSkipEmptyWeeksAndTakeTheirFirstSingersName) {
+    Context({{"a", 0, false, true, "Ana", "wa"}, {"b", 0, false, true, "Bo", "wa"}, {"c", 2, false, true, "Cy", "wc"}});
+    LevelController::ins()->listSong = {MakeSong({"a", 0, false, true, "Ana", "wa"}),
+                                        MakeSong({"b", 0, false, true, "Bo", "wa"}),
+                                        MakeSong({"c", 2, false, true, "Cy", "wc"})};
+    const std::vector<WeekInfo> tabs = GetWeekInfos();
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(tabs[0].week, 0);
+    EXPECT_EQ(tabs[0].weekName, "Ana");
+    EXPECT_EQ(tabs[1].week, 2);
+    EXPECT_EQ(tabs[1].weekId, "wc");
+}
+
+TEST_F(FreePlayTabsTest, TheSelectedTabIsNotLoadedAgainAndAllKeepsTheHeaders) {
+    Context(NamedSongs(3));
+    SceneObject* o = SceneObject::Create("FreePlay");
+    auto* list = o->AddComponent<ListSongController>();
+    auto* fp = o->AddComponent<FreePlayController>();
+    fp->listSongController = list;
+    SceneObject* favourites = SceneObject::Create("TabFavourite", o);
+    fp->tabFavoriteSongs = favourites;
+    favourites->SetActive(false);
+    GameStatic::setFavoriteSong("s1", 1);
+    list->PrepareSongs();
+    fp->selectListSong(ListSongController::FAVOURITE_SONGS);
+    EXPECT_EQ(Ids(list->listSongs), std::vector<std::string>{"s1"});
+    EXPECT_TRUE(favourites->activeSelf());
+    list->listSongs.clear();
+    fp->selectListSong(ListSongController::FAVOURITE_SONGS);
+    EXPECT_TRUE(list->listSongs.empty()) << "the selected tab is not loaded again";
+    fp->selectListSong(ListSongController::ALL_SONGS);
+    EXPECT_EQ(list->listSongs.size(), 3u);
+    EXPECT_TRUE(favourites->activeSelf()) << "all songs leave the favourites header on";
 }
 
 }  // namespace
