@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kModeScene = "ModeUnderLock";
 
 struct LockScreen {
-    // The fixture has set up the process state (and the story) already: keep it.
+    // The test sets up its play context before the screen: the harness keeps it.
     HeadlessHarness h{1, 1080, 1920, HeadlessHarness::StartState::Kept};
     SceneObject* warningPanel = nullptr;
     SomethingWentWrong* warning = nullptr;
