@@ -1,14 +1,19 @@
 #pragma once
-// Short messages to the player. So far the toasts are kept in order for whoever shows
-// them (and for tests); the toast holder and its animation belong to the app shell.
+// Short messages to the player as the lower folders call it: kept in order (for tests) and
+// forwarded to the app shell's toasts when they are registered (ShellPort).
 #include <string>
 #include <vector>
+
+#include "foundation/shell_port.hpp"
 
 namespace nf {
 
 class ToastManager {
 public:
-    static void showToast(const std::string& text) { shown_.push_back(text); }
+    static void showToast(const std::string& text) {
+        shown_.push_back(text);
+        if (ShellPort* port = ShellPort::Get()) port->ShowToast(text);
+    }
     static const std::vector<std::string>& shown() { return shown_; }
     static void ResetForTests() { shown_.clear(); }
 

@@ -21,7 +21,7 @@
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_ui.hpp"
 #include "gameplay/health_bar.hpp"
-#include "gameplay/setting_controller.hpp"
+#include "foundation/setting_store.hpp"
 #include "platform/key_touches.hpp"
 #include "foundation/level_controller.hpp"
 #include "shell/game_app.hpp"
@@ -84,8 +84,6 @@ protected:
         files::SetPersistentDataPath(dir / "data");
         GameConstants::ResetToDefaults();
         BoostEffectState::ResetBoostEffects();
-        SettingController::timeNoteDelay = 0;
-        SettingController::isDisplayOpNote = true;
         GameController::notDie = false;
         GameActivityCenter::Instance().pending.clear();
         platform::KeyTouches::Shared().Clear();
