@@ -25,7 +25,7 @@ void NumberRunning::VisitFields(FieldVisitor& v, NumberRunning& self) {
 int64_t NumberRunning::StepFor(double from, double to, float seconds, float frameSeconds) {
     const double distance = to - from;
     if (!(seconds > 0.0f) || !(frameSeconds > 0.0f)) return static_cast<int64_t>(std::trunc(distance));
-    const double frames = static_cast<double>(seconds) / static_cast<double>(frameSeconds);
+    const double frames = static_cast<double>(seconds / frameSeconds);   // frame counts in game float
     return static_cast<int64_t>(std::trunc(distance / frames));
 }
 
