@@ -25,6 +25,8 @@ protected:
         ProcessState::ResetAll();
         ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite"));
         files::SetPersistentDataPath(dir / "data");
+        oldContent_ = files::ContentPath();
+        files::SetContentPath(NF_SOURCE_CONTENT_DIR);
         fakes = platform::Services::UseFakes();
         h = std::make_unique<HeadlessHarness>();
     }
@@ -33,6 +35,7 @@ protected:
         ProcessState::ResetAll();
         platform::Services::UseDesktop();
         PlayerPrefs::Close();
+        files::SetContentPath(oldContent_);
         std::filesystem::remove_all(dir);
     }
     // Closes and opens the preferences store again, as a restart of the game does.
@@ -43,6 +46,7 @@ protected:
     }
 
     std::filesystem::path dir;
+    std::filesystem::path oldContent_;
     platform::RecordingServices fakes;
     std::unique_ptr<HeadlessHarness> h;
 };

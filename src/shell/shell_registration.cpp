@@ -1,0 +1,70 @@
+#include "shell/shell_registration.hpp"
+
+#include <memory>
+
+#include "engine/core/fields.hpp"
+#include "foundation/shell_port.hpp"
+#include "gameplay/scene_controller.hpp"
+#include "services/remote_config.hpp"
+#include "shell/loading_overlays.hpp"
+#include "shell/popups.hpp"
+#include "shell/screen_layout.hpp"
+#include "shell/setting_controller.hpp"
+#include "shell/toasts.hpp"
+#include "shell/widget_animations.hpp"
+#include "shell/widgets.hpp"
+
+namespace nf {
+namespace {
+
+// The lower folders' overlay and toast calls, shown by the shell's own overlays and toasts.
+class ShellBridge final : public ShellPort {
+public:
+    void StartSceneLoading() override { shell::SceneLoading::Instance()->StartLoading(); }
+    void EndSceneLoading() override { shell::SceneLoading::Instance()->EndLoading(); }
+    void ShowSceneLoadingText(const std::string& text) override {
+        shell::SceneLoading::Instance()->ShowCustomLoadingText(text);
+    }
+    void StartAlphaLoading(float seconds) override { shell::AlphaLoading::Instance()->StartLoading(seconds); }
+    void EndAlphaLoading(float seconds) override {
+        // Nothing to fade when no overlay is up.
+        if (shell::AlphaLoading* overlay = shell::AlphaLoading::Current()) overlay->EndLoading(seconds);
+    }
+    void ShowAlphaLoadingText(const std::string& text) override {
+        shell::AlphaLoading::Instance()->ShowCustomLoadingText(text);
+    }
+    void ShowToast(const std::string& text) override { shell::ToastManager::Instance().showToast(text, false, {}); }
+};
+
+}  // namespace
+
+void RegisterShellComponents() {
+    ComponentRegistry::Register<SceneController>("SceneController");
+    ComponentRegistry::Register<RemoteConfig>("RemoteConfig");
+    ComponentRegistry::Register<shell::SceneLoading>("SceneLoading");
+    ComponentRegistry::Register<shell::AlphaLoading>("AlphaLoading");
+    ComponentRegistry::Register<shell::ToastHolder>("ToastHolder");
+    ComponentRegistry::Register<shell::Toast>("Toast");
+    ComponentRegistry::Register<CommonPopup>("CommonPopup");
+    ComponentRegistry::Register<Popup>("Popup");
+    ComponentRegistry::Register<RatePopup>("RatePopup");
+    ComponentRegistry::Register<SettingController>("SettingController");
+    ComponentRegistry::Register<ButtonSound>("ButtonSound");
+    ComponentRegistry::Register<ButtonController>("ButtonController");
+    ComponentRegistry::Register<CheckBoxAnimation>("CheckBoxAnimation");
+    ComponentRegistry::Register<CustomSelectOptionUI>("CustomSelectOptionUI");
+    ComponentRegistry::Register<TabController>("TabController");
+    ComponentRegistry::Register<TabHeader>("TabHeader");
+    ComponentRegistry::Register<NumberRunning>("NumberRunning");
+    ComponentRegistry::Register<ImageAnimate>("ImageAnimate");
+    ComponentRegistry::Register<CanvasHelper>("CanvasHelper");
+    ComponentRegistry::Register<CanvasScaleMatchModifier>("CanvasScaleMatchModifier");
+    ComponentRegistry::Register<BannerArea>("BannerArea");
+    ComponentRegistry::Register<ObjectDisplayController>("ObjectDisplayController");
+    ComponentRegistry::Register<ObjectEnableController>("ObjectEnableController");
+    ComponentRegistry::Register<HideOnDisable>("HideOnDisable");
+    ComponentRegistry::Register<TimeCountDown>("TimeCountDown");
+    ShellPort::Set(std::make_shared<ShellBridge>());
+}
+
+}  // namespace nf
