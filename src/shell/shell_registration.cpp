@@ -10,6 +10,7 @@
 #include "shell/popups.hpp"
 #include "shell/screen_layout.hpp"
 #include "shell/setting_controller.hpp"
+#include "shell/show_animations.hpp"
 #include "shell/toasts.hpp"
 #include "shell/widget_animations.hpp"
 #include "shell/widgets.hpp"
@@ -57,6 +58,9 @@ void RegisterShellComponents() {
     ComponentRegistry::Register<TabHeader>("TabHeader");
     ComponentRegistry::Register<NumberRunning>("NumberRunning");
     ComponentRegistry::Register<ImageAnimate>("ImageAnimate");
+    ComponentRegistry::Register<ShowAnimation>("ShowAnimation");
+    ComponentRegistry::Register<ShowAnimationTranform>("ShowAnimationTranform");
+    ComponentRegistry::Register<TextAnimation>("TextAnimation");
     ComponentRegistry::Register<CanvasHelper>("CanvasHelper");
     ComponentRegistry::Register<CanvasScaleMatchModifier>("CanvasScaleMatchModifier");
     ComponentRegistry::Register<BannerArea>("BannerArea");

@@ -198,3 +198,78 @@ TEST_F(WidgetsTest, ImageAnimateShowsEachFrameOnceWithoutLoopAndStopShowsTheLast
 }
 
 }  // namespace
+
+#include "engine/ui/graphic.hpp"
+#include "shell/show_animations.hpp"
+
+namespace {
+
+class ShowAnimTest : public nf::test::ShellTest {};
+
+TEST_F(ShowAnimTest, ZoomOutStartsInvisibleAndGrowsOnEveryEnable) {
+    nf::SceneObject* o = nf::SceneObject::CreateUI("Panel");
+    o->SetActive(false);
+    auto* anim = o->AddComponent<nf::ShowAnimation>();
+    o->SetActive(true);
+    EXPECT_EQ(anim->shownScale, glm::vec3(1.0f));
+    h->Step(1);
+    EXPECT_LT(o->transform()->localScale().x, 0.2f);
+    h->Step(40);
+    EXPECT_FLOAT_EQ(o->transform()->localScale().x, 1.0f);
+    o->SetActive(false);
+    EXPECT_FLOAT_EQ(o->transform()->localScale().x, 0.0f);
+    o->SetActive(true);
+    h->Step(40);
+    EXPECT_FLOAT_EQ(o->transform()->localScale().x, 1.0f);
+}
+
+TEST_F(ShowAnimTest, FadeKeepsFullOpacityWhenHiddenAndHideAnimationFadesOut) {
+    nf::SceneObject* o = nf::SceneObject::CreateUI("Panel");
+    o->SetActive(false);
+    auto* img = o->AddComponent<nf::Image>();
+    auto* anim = o->AddComponent<nf::ShowAnimation>();
+    anim->showAnimType = nf::ShowAnimType::FADE;
+    o->SetActive(true);
+    h->Step(2);
+    EXPECT_FLOAT_EQ(img->color.a, 1.0f);
+    anim->HideAnimation();
+    h->Step(40);
+    EXPECT_FLOAT_EQ(img->color.a, 0.0f);
+}
+
+TEST_F(ShowAnimTest, TransformVariantMovesUpFromBelow) {
+    nf::SceneObject* o = nf::SceneObject::Create("Prop");
+    o->SetActive(false);
+    o->transform()->SetLocalPosition({1.0f, 2.0f, 0.0f});
+    auto* anim = o->AddComponent<nf::ShowAnimationTranform>();
+    anim->showAnimType = nf::ShowTransformAnimType::MOVE_FROM_BOTTOM;
+    o->SetActive(true);   // wakes at its place, jumps 3000 below, then moves up
+    h->Step(1);
+    EXPECT_LT(o->transform()->localPosition().y, 2.0f);
+    h->Step(40);
+    EXPECT_FLOAT_EQ(o->transform()->localPosition().y, 2.0f);
+    EXPECT_FLOAT_EQ(o->transform()->localPosition().x, 1.0f);
+}
+
+TEST_F(ShowAnimTest, TypewriterRevealsTwentyCharactersInOneSecondKeepingTagsWhole) {
+    EXPECT_EQ(nf::TextAnimation::RevealPrefix("<color=#FF4D6A>ab</color>c", 1), "<color=#FF4D6A>a");
+    EXPECT_EQ(nf::TextAnimation::RevealPrefix("<color=#FF4D6A>ab</color>c", 2), "<color=#FF4D6A>ab</color>");
+    nf::SceneObject* o = nf::SceneObject::Create("Lyric");
+    auto* anim = o->AddComponent<nf::TextAnimation>();
+    anim->textUI = o->AddComponent<nf::Text>();
+    const std::string line = "twenty characters!!!";
+    ASSERT_EQ(line.size(), 20u);
+    anim->Play(line);
+    h->Step(30, 1.0f / 60.0f);
+    EXPECT_GT(anim->textUI->text.size(), 5u);
+    EXPECT_LT(anim->textUI->text.size(), 20u);
+    h->Step(32, 1.0f / 60.0f);
+    EXPECT_FALSE(o->activeSelf());
+    EXPECT_EQ(anim->textUI->text, line);
+    anim->isPlayAnimation = false;
+    anim->Play("at once");
+    EXPECT_TRUE(o->activeSelf());
+    EXPECT_EQ(anim->textUI->text, "at once");
+}
+
+}  // namespace
