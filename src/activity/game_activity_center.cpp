@@ -1,4 +1,7 @@
 #include "activity/game_activity_center.hpp"
+#include "foundation/activity_hub.hpp"
+#include "activity/progression_reporter.hpp"
+#include "engine/core/process_state.hpp"
 
 #include "engine/core/log.hpp"
 
@@ -13,5 +16,12 @@ void GameActivityCenter::PushActivity(std::shared_ptr<GameActivity> activity) {
         }
     pending.push_back(std::move(activity));
 }
+
+NF_REGISTER_RESET("activity.pending", [] {
+    GameActivityCenter::Instance().pending.clear();
+    GameActivity::ResetSerials();
+});
+NF_REGISTER_RESET("activity.game_events", [] { ActivityHub::Instance().SetGameEvents(nullptr); });
+NF_REGISTER_RESET("activity.progression_sink", [] { ProgressionReporter::Instance().SetSink(nullptr); });
 
 }  // namespace nf

@@ -16,6 +16,8 @@ public:
     virtual std::string Kind() const = 0;
     // Unique per activity made in this run.
     std::string Id() const { return Kind() + "-" + std::to_string(serial_); }
+    // Numbers activities from 1 again (a fresh run; nothing made before may be pending).
+    static void ResetSerials() { next_ = 1; }
 
 private:
     static inline long long next_ = 1;

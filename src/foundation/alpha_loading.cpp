@@ -1,4 +1,5 @@
 #include "foundation/alpha_loading.hpp"
+#include "engine/core/process_state.hpp"
 
 #include "foundation/shell_port.hpp"
 
@@ -21,5 +22,7 @@ void AlphaLoading::ShowCustomLoadingText(const std::string& text) {
     text_ = text;
     if (ShellPort* port = ShellPort::Get()) port->ShowAlphaLoadingText(text);
 }
+
+NF_REGISTER_RESET("foundation.alpha_loading", [] { AlphaLoading::ResetForTests(); });
 
 }  // namespace nf

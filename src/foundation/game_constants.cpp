@@ -1,4 +1,5 @@
 #include "foundation/game_constants.hpp"
+#include "engine/core/process_state.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -331,5 +332,7 @@ std::vector<int> WeekOrderFromDigits(int weekOrder) {
     }
     return out;
 }
+
+NF_REGISTER_RESET("foundation.game_constants", [] { GameConstants::ResetToDefaults(); });
 
 }  // namespace nf

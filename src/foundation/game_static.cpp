@@ -1,8 +1,10 @@
 #include "foundation/game_static.hpp"
+#include "engine/core/process_state.hpp"
 
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/current_slot.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/store/files.hpp"
@@ -398,15 +400,10 @@ void GameStatic::VisitFields(FieldVisitor& v, GameStatic& self) {
     v.field("toastPool", self.toastPool);
 }
 
-Handle<GameStatic>& GameStatic::slot() {
-    static Handle<GameStatic> h;
-    return h;
-}
-
-GameStatic* GameStatic::ins() { return slot().get(); }
+GameStatic* GameStatic::ins() { return CurrentSlot<GameStatic>::Get(); }
 
 void GameStatic::Awake() {
-    slot() = this;
+    CurrentSlot<GameStatic>::Set(this);
     preparing_ = 0;  // a copy runs no preparation of its own
 }
 
@@ -492,5 +489,11 @@ void GameStatic::ConnectToGooglePlayService() {
     if (GameServiceSignIn& fn = signIn()) fn(done);
     else done(false);  // this build has no game service
 }
+
+NF_REGISTER_RESET("foundation.game_static_run_state", [] {
+    GameStatic::songDataWaitSeconds = 15.0f;
+    GameStatic::IsConnectedGooglePlayService = false;
+    GameStatic::listSongReload = nullptr;
+});
 
 }  // namespace nf

@@ -214,7 +214,6 @@ protected:
 
 private:
     int preparing_ = 0;
-    static Handle<GameStatic>& slot();
     static GameServiceSignIn& signIn();
     Coroutine Prepare(Song song, std::function<void()> ready);
 };

@@ -2,6 +2,8 @@
 // the tool jumps. The song lists are in level_song_list.cpp, progress and scores in
 // level_progress.cpp.
 #include "foundation/level_controller.hpp"
+#include "engine/core/process_state.hpp"
+#include "foundation/list_song_controller.hpp"
 
 #include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
@@ -286,5 +288,7 @@ void LevelController::ChangeLevel(int index) {
 void LevelController::NextLevel() {
     if (LevelController* lc = ins()) ChangeLevel(lc->currentSongId + 1);
 }
+
+NF_REGISTER_RESET("foundation.list_song_ids", [] { ListSongController::listSongIds.clear(); });
 
 }  // namespace nf

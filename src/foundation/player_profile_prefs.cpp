@@ -1,4 +1,5 @@
 #include "foundation/player_profile_prefs.hpp"
+#include "engine/core/process_state.hpp"
 
 #include <optional>
 
@@ -56,5 +57,7 @@ void PlayerProfilePrefs::ResetRunState() {
     isFirstHomeVisit = true;
     GunCache().reset();
 }
+
+NF_REGISTER_RESET("foundation.player_profile_run_state", [] { PlayerProfilePrefs::ResetRunState(); });
 
 }  // namespace nf

@@ -3,6 +3,7 @@
 // shell's overlay when one is registered (ShellPort).
 #include <string>
 
+#include "engine/core/process_state.hpp"
 #include "foundation/shell_port.hpp"
 
 namespace nf {
@@ -41,5 +42,7 @@ private:
     static inline bool shown_ = false;
     static inline int progress_ = 0;
 };
+
+NF_REGISTER_RESET("foundation.scene_loading", [] { SceneLoading::ResetForTests(); });
 
 }  // namespace nf

@@ -22,6 +22,7 @@
 #include "engine/core/fields.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/process_state.hpp"
 
 namespace nf {
 
@@ -61,7 +62,7 @@ public:
         return instance().get();
     }
 
-    // Clears the statics of T (tests only: a fresh run).
+    // Clears the statics of T (a fresh run; registered with ProcessState on first use).
     static void ResetForTests() {
         instance() = nullptr;
         applicationIsQuitting() = false;
@@ -77,10 +78,13 @@ protected:
 private:
     static Handle<T>& instance() {
         static Handle<T> h;
+        static const bool registered = ProcessState::RegisterReset("singleton:" + ClassName(), [] { ResetForTests(); });
+        (void)registered;
         return h;
     }
     static bool& applicationIsQuitting() {
         static bool q = false;
+        (void)instance();   // registers the reset of both
         return q;
     }
     static std::recursive_mutex& instanceLock() {
@@ -104,6 +108,7 @@ public:
         return instance().get();
     }
 
+    // Clears the instance (a fresh run; registered with ProcessState on first use).
     static void ResetForTests() { instance() = nullptr; }
 
     // The wake step; subclasses that extend it call this first.
@@ -121,6 +126,9 @@ protected:
 private:
     static Handle<T>& instance() {
         static Handle<T> h;
+        static const bool registered = ProcessState::RegisterReset(
+            "singleton_component:" + detail::PrettyTypeName(typeid(T).name()), [] { ResetForTests(); });
+        (void)registered;
         return h;
     }
 };

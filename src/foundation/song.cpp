@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/log.hpp"
+#include "engine/core/process_state.hpp"
 #include "engine/json/json.hpp"
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
@@ -21,6 +22,11 @@ Song::PlainNameConverter& Converter() {
     return c;
 }
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+NF_REGISTER_RESET("music.song_defaults", [] {
+    SwapIds().clear();
+    Converter() = nullptr;
+});
 }  // namespace
 
 Song::Song(std::string id_, std::string fileId_, std::string songName_, std::string singer_,

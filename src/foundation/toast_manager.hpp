@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/process_state.hpp"
 #include "foundation/shell_port.hpp"
 
 namespace nf {
@@ -20,5 +21,7 @@ public:
 private:
     static inline std::vector<std::string> shown_;
 };
+
+NF_REGISTER_RESET("foundation.toasts_shown", [] { ToastManager::ResetForTests(); });
 
 }  // namespace nf

@@ -1,4 +1,5 @@
 #include "gameplay/boost_effect_state.hpp"
+#include "engine/core/process_state.hpp"
 
 #include "foundation/game_constants.hpp"
 
@@ -16,5 +17,7 @@ float BoostEffectState::GetBoostHealthFactor() {
 void BoostEffectState::ResetBoostEffects() {
     isHealthBoost = isSpeedDownBoost = isSpeedUpBoost = isGhostTapBoost = isLuckyStarBoost = false;
 }
+
+NF_REGISTER_RESET("gameplay.boost_effects", [] { BoostEffectState::ResetBoostEffects(); });
 
 }  // namespace nf

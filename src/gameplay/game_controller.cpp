@@ -1,5 +1,6 @@
 // The round controller: state, frame loop, loading, end of song, revival and navigation.
 #include "gameplay/game_controller.hpp"
+#include "engine/core/process_state.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -877,5 +878,12 @@ void GameController::OnDestroy() {
     if (musicController) musicController->Dispose();
     CurrentRound::Clear(this);
 }
+
+NF_REGISTER_RESET("gameplay.round_statics", [] {
+    GameController::notDie = false;
+    GameController::SCORE_TOUCHED_PERFECT = 3;
+    GameController::SCORE_TOUCHED_GOOD = 2;
+    GameController::SCORE_TOUCHED_COOL = 1;
+});
 
 }  // namespace nf

@@ -1,6 +1,7 @@
 #pragma once
 // Lucky items of a round: the interface the round calls. No manager exists yet (the lucky
 // items come later), so `ins()` answers null and the round skips every lucky-item step.
+#include "engine/core/current_slot.hpp"
 #include "engine/core/engine.hpp"
 
 namespace nf {
@@ -9,7 +10,7 @@ enum class LuckyItemKind { LuckyStar, LuckyStarItemBoost };
 
 class LuckyItemManager : public MonoBehaviour {
 public:
-    static LuckyItemManager* ins() { return instance_.get(); }
+    static LuckyItemManager* ins() { return CurrentSlot<LuckyItemManager>::Get(); }
 
     virtual void GenerateLuckyItem(LuckyItemKind /*kind*/) {}
     virtual float GetScoreBoost() const { return 1.0f; }
@@ -20,10 +21,7 @@ public:
     static void VisitFields(FieldVisitor&, LuckyItemManager&) {}
 
 protected:
-    void Awake() override { instance_ = this; }
-
-private:
-    static inline Handle<LuckyItemManager> instance_;
+    void Awake() override { CurrentSlot<LuckyItemManager>::Set(this); }
 };
 
 }  // namespace nf

@@ -14,13 +14,8 @@ std::function<void()> NamedHook(Handle<Component> target, std::string operation,
 
 // ---- EventHandler ----
 
-Handle<EventHandler>& EventHandler::slot() {
-    static Handle<EventHandler> h;
-    return h;
-}
-
 void EventHandler::Awake() {
-    slot() = this;
+    CurrentSlot<EventHandler>::Set(this);
     RebuildSceneListeners(sceneNoteEvents, Handle<SceneObject>(gameObject()), dispatcher_.noteEvents, builtNoteEvents_);
     RebuildSceneListeners(sceneEvents, Handle<SceneObject>(gameObject()), dispatcher_.events, builtEvents_);
     // Chart actions go to whatever round is current when they are performed.
@@ -31,13 +26,8 @@ void EventHandler::Awake() {
 
 // ---- DataEventHandler ----
 
-Handle<DataEventHandler>& DataEventHandler::slot() {
-    static Handle<DataEventHandler> h;
-    return h;
-}
-
 void DataEventHandler::Awake() {
-    slot() = this;
+    CurrentSlot<DataEventHandler>::Set(this);
     RebuildSceneListeners(sceneListNoteEvents, Handle<SceneObject>(gameObject()), track_.listNoteEvents, built_);
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/current_slot.hpp"
 #include "engine/anim/animator_model.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/asset_ref.hpp"
@@ -46,7 +47,7 @@ public:
     static constexpr int ID_FOR_ALL_NOTE = music::EventHandler::ID_FOR_ALL_NOTE;
 
     // The last created dispatcher, or nullptr.
-    static EventHandler* ins() { return slot().get(); }
+    static EventHandler* ins() { return CurrentSlot<EventHandler>::Get(); }
 
     music::EventHandler& dispatcher() { return dispatcher_; }
     std::vector<std::shared_ptr<music::NoteEventItem>>& noteEvents() { return dispatcher_.noteEvents; }
@@ -79,7 +80,6 @@ protected:
     void Update() override { dispatcher_.Update(Time::deltaTime); }
 
 private:
-    static Handle<EventHandler>& slot();
     music::EventHandler dispatcher_;
     std::vector<std::shared_ptr<music::NoteEventItem>> builtNoteEvents_;
     std::vector<std::shared_ptr<music::EventItem>> builtEvents_;
@@ -92,7 +92,7 @@ public:
     std::vector<ChartListenerRecord> sceneListNoteEvents;  // the listeners the scene declares
     Handle<EventHandler> eventHandler;                     // the scene's dispatcher (for the scene's reference)
 
-    static DataEventHandler* ins() { return slot().get(); }
+    static DataEventHandler* ins() { return CurrentSlot<DataEventHandler>::Get(); }
 
     music::ChartEventTrack& track() { return track_; }
     std::vector<std::shared_ptr<music::NoteEventItem>>& listNoteEvents() { return track_.listNoteEvents; }
@@ -120,7 +120,6 @@ protected:
     void Update() override;
 
 private:
-    static Handle<DataEventHandler>& slot();
     music::ChartEventTrack track_;
     std::vector<std::shared_ptr<music::NoteEventItem>> built_;
 };

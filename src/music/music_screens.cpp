@@ -1,4 +1,5 @@
 #include "music/music_screens.hpp"
+#include "engine/core/process_state.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -104,5 +105,7 @@ void SongDataUnitTest::Run() {
     }
     Debug::Log("Hoan thanh unit test songData");
 }
+
+NF_REGISTER_RESET("music.development_readout", [] { MusicTimeBar::showDevelopmentReadout = false; });
 
 }  // namespace nf

@@ -10,12 +10,12 @@ namespace nf {
 // ---- PlayerHealth2 ----
 
 void PlayerHealth2::Start() {
-    Current() = this;
+    CurrentSlot<PlayerHealth2>::Set(this);
     UpdateTriggers();
 }
 
 void PlayerHealth2::OnDestroy() {
-    if (Current().get() == this) Current() = nullptr;
+    CurrentSlot<PlayerHealth2>::ClearIf(this);
 }
 
 void PlayerHealth2::UpdateTriggers() {
@@ -73,13 +73,13 @@ void TapAreaController::ChangeLayer1(int order) { SetOrder(sNotesLayer1, order);
 void TapAreaController::ChangeLayer2(int order) { SetOrder(sNotesLayer2, order); }
 
 void TapAreaGroupButton::Awake() {
-    Current() = this;
+    CurrentSlot<TapAreaGroupButton>::Set(this);
     SetGroupLeftActive(false);
     SetGroupRightActive(false);
 }
 
 void TapAreaGroupButton::OnDestroy() {
-    if (Current().get() == this) Current() = nullptr;
+    CurrentSlot<TapAreaGroupButton>::ClearIf(this);
 }
 
 void TapAreaGroupButton::SetGroupLeftActive(bool shown) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/current_slot.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "music/ui_views.hpp"
@@ -46,7 +47,7 @@ public:
     }
 
     // The counter of the current scene, or nullptr.
-    static PlayerHealth2* ins() { return Current().get(); }
+    static PlayerHealth2* ins() { return CurrentSlot<PlayerHealth2>::Get(); }
 
     // Only while the round is PLAYING.
     void SetHP(int value);
@@ -60,10 +61,6 @@ protected:
     void OnDestroy() override;
 
 private:
-    static Handle<PlayerHealth2>& Current() {
-        static Handle<PlayerHealth2> h;
-        return h;
-    }
     bool RoundIsPlaying() const;
     void AfterChange();
 };
@@ -93,7 +90,7 @@ public:
         v.field("groupButtonRight", s.groupButtonRight);
     }
 
-    static TapAreaGroupButton* ins() { return Current().get(); }
+    static TapAreaGroupButton* ins() { return CurrentSlot<TapAreaGroupButton>::Get(); }
 
     void SetGroupLeftActive(bool shown);
     void SetGroupRightActive(bool shown);
@@ -101,12 +98,6 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
-
-private:
-    static Handle<TapAreaGroupButton>& Current() {
-        static Handle<TapAreaGroupButton> h;
-        return h;
-    }
 };
 
 // Which sideways step the platform generator takes, for players whose experience lies in

@@ -1,4 +1,5 @@
 #include "platform/app_state.hpp"
+#include "engine/core/process_state.hpp"
 
 #include <algorithm>
 
@@ -52,5 +53,7 @@ void AppStateNotifier::ResetForTests() {
     current_ = AppState::Foreground;
     quitSent_ = false;
 }
+
+NF_REGISTER_RESET("platform.app_state", [] { AppStateNotifier::Main().ResetForTests(); });
 
 }  // namespace nf::platform

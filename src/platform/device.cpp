@@ -1,4 +1,5 @@
 #include "platform/device.hpp"
+#include "engine/core/process_state.hpp"
 
 #include <cctype>
 #include <random>
@@ -114,5 +115,7 @@ void Quit::ResetForTests() {
     quit().requested = false;
     quit().callbacks.clear();
 }
+
+NF_REGISTER_RESET("platform.quit", [] { Quit::ResetForTests(); });
 
 }  // namespace nf::platform

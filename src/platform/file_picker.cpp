@@ -1,4 +1,5 @@
 #include "platform/file_picker.hpp"
+#include "engine/core/process_state.hpp"
 
 #include <system_error>
 
@@ -77,5 +78,7 @@ int FilePicker::HandleFileOption(const std::vector<std::string>& args, size_t at
     }
     return 2;
 }
+
+NF_REGISTER_RESET("platform.file_picker", [] { FilePicker::Main().ResetForTests(); });
 
 }  // namespace nf::platform

@@ -1,4 +1,5 @@
 #include "platform/key_touches.hpp"
+#include "engine/core/process_state.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -78,5 +79,7 @@ void KeyTouches::Apply(InputSnapshot& s) const {
         s.touches.push_back(t);
     }
 }
+
+NF_REGISTER_RESET("platform.key_touches", [] { KeyTouches::Shared().Clear(); });
 
 }  // namespace nf::platform

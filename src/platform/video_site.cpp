@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/core/process_state.hpp"
 #include "engine/json/json.hpp"
 #include "engine/store/files.hpp"
 
@@ -12,6 +13,8 @@ std::map<std::string, std::string>& VideoSite::mapping() {
     static std::map<std::string, std::string> m;
     return m;
 }
+
+NF_REGISTER_RESET("platform.video_site_mapping", [] { VideoSite::SetMapping({}); });
 
 void VideoSite::SetMapping(std::map<std::string, std::string> addressToContentPath) {
     mapping() = std::move(addressToContentPath);

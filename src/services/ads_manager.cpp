@@ -1,6 +1,7 @@
 #include "services/ads_manager.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/process_state.hpp"
 #include "platform/analytics.hpp"
 
 namespace nf {
@@ -10,6 +11,8 @@ std::unique_ptr<AdsManager>& Slot() {
     static std::unique_ptr<AdsManager> m;
     return m;
 }
+
+NF_REGISTER_RESET("services.ads_manager", [] { Slot().reset(); });
 
 }  // namespace
 

@@ -145,7 +145,41 @@ TEST(NamedOperations, CallsByNameWithCheckedArgumentKinds) {
     EXPECT_EQ(Ops::Invoke(t, "Unknown", {}), 0);
     EXPECT_EQ(t.calls, (std::vector<std::string>{"Shake", "Zoom 15", "Say hi"}));
     EXPECT_TRUE(log.contains("wrong argument kind"));
-    EXPECT_EQ(Ops::KindOf("Zoom"), nf::OpArg::Kind::Float);
+    EXPECT_EQ(Ops::KindOf(t, "Zoom"), nf::OpArg::Kind::Float);
+    EXPECT_EQ(Ops::KindOf<Tool>("Zoom"), nf::OpArg::Kind::Float);
+    EXPECT_EQ(Ops::KindOf(o, "Zoom"), nf::OpArg::Kind::None);
+}
+
+struct Speaker : Base {
+    std::vector<std::string> calls;
+    void Play() { calls.push_back("Play"); }
+};
+struct Jukebox : Base {
+    std::vector<std::string> calls;
+    void Play(const std::string& clip) { calls.push_back("Play " + clip); }
+};
+
+// One name registered by two types with different argument kinds: each target answers and
+// takes its own kind, whichever type registered first.
+TEST(NamedOperations, ANameResolvesPerTargetType) {
+    using Ops = nf::NamedOperations<Base>;
+    Ops::Register<Speaker>("Play", &Speaker::Play);
+    Ops::Register<Jukebox>("Play", &Jukebox::Play);
+    Speaker s;
+    Jukebox j;
+    EXPECT_EQ(Ops::KindOf(s, "Play"), nf::OpArg::Kind::None);
+    EXPECT_EQ(Ops::KindOf(j, "Play"), nf::OpArg::Kind::Text);
+    EXPECT_EQ(Ops::KindOf<Jukebox>("Play"), nf::OpArg::Kind::Text);
+    nf::OpArg text;
+    text.kind = nf::OpArg::Kind::Text;
+    text.text = "cheer";
+    EXPECT_EQ(Ops::Invoke(s, "Play", {}), 1);
+    EXPECT_EQ(Ops::Invoke(j, "Play", text), 1);
+    nf::LogCapture log;
+    EXPECT_EQ(Ops::Invoke(j, "Play", {}), 0);
+    EXPECT_TRUE(log.contains("wrong argument kind"));
+    EXPECT_EQ(s.calls, (std::vector<std::string>{"Play"}));
+    EXPECT_EQ(j.calls, (std::vector<std::string>{"Play cheer"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "core_test_util.hpp"
@@ -333,6 +334,159 @@ TEST(CoreDestroy, ObjectCreatedUnderDyingParentGoesToRoot) {
     h.Step(2);
     EXPECT_TRUE(h.log.contains("\"Orphan\" cannot be created under the destroyed object \"Dying\""));
     EXPECT_TRUE(h.Exists("Orphan"));
+}
+
+}  // namespace
+}  // namespace nf::test
+
+namespace nf::test {
+namespace {
+
+// Equality and hash agree on the key: two dead handles stay two keys in a set, and a dead
+// handle is not the null handle (alive() and == nullptr answer liveness).
+TEST(CoreHandle, DeadHandlesStayDistinctKeys) {
+    HeadlessHarness h;
+    Handle<SceneObject> a = SceneObject::Create("A");
+    Handle<SceneObject> b = SceneObject::Create("B");
+    std::unordered_set<Handle<SceneObject>> set{a, b};
+    Destroy(a);
+    Destroy(b);
+    h.Step(1);
+    EXPECT_FALSE(a.alive());
+    EXPECT_TRUE(a == nullptr);
+    EXPECT_FALSE(a == b);
+    EXPECT_FALSE(a == Handle<SceneObject>());
+    EXPECT_EQ(set.size(), 2u);
+    EXPECT_EQ(set.count(a), 1u);
+    EXPECT_EQ(set.count(b), 1u);
+    set.insert(a);
+    EXPECT_EQ(set.size(), 2u);
+    EXPECT_EQ(set.erase(a), 1u);
+    EXPECT_EQ(set.count(b), 1u);
+    Handle<SceneObject> again = SceneObject::Create("A2");   // may reuse a's slot
+    EXPECT_FALSE(again == a);
+    EXPECT_EQ(set.count(again), 0u);
+}
+
+// Destroys its own object (or the parent of its object) immediately from inside a callback,
+// then keeps using its members.
+class SelfDestroyer : public MonoBehaviour {
+public:
+    enum class When { Update, Start, Routine };
+    When when = When::Update;
+    bool parent = false;
+    std::vector<int> touched;
+
+protected:
+    void Start() override {
+        if (when == When::Start) Kill();
+        if (when == When::Routine) StartCoroutine(Run());
+    }
+    void Update() override {
+        if (when == When::Update) Kill();
+    }
+
+private:
+    Coroutine Run() {
+        co_yield nullptr;
+        Kill();
+    }
+    void Kill() {
+        SceneObject* target = parent && gameObject()->parent() ? gameObject()->parent() : gameObject();
+        DestroyImmediate(target);
+        touched.assign(64, 7);   // members are still ours until the end of the frame
+        touched.push_back(static_cast<int>(touched.size()));
+    }
+};
+
+TEST(CoreDestroy, ImmediateDestroyFromOwnCallbackIsDeferredWithAnError) {
+    struct Case {
+        const char* name;
+        SelfDestroyer::When when;
+        bool parent;
+    };
+    const Case cases[] = {{"update", SelfDestroyer::When::Update, false},
+                          {"start", SelfDestroyer::When::Start, false},
+                          {"routine", SelfDestroyer::When::Routine, false},
+                          {"parent from update", SelfDestroyer::When::Update, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessHarness h;
+        LogCapture log;
+        SceneObject* root = SceneObject::Create("Holder");
+        SceneObject* self = SceneObject::Create("Self", root);
+        auto* d = self->AddComponent<SelfDestroyer>();
+        d->when = c.when;
+        d->parent = c.parent;
+        Handle<SelfDestroyer> hd = d;
+        h.Step(3);
+        EXPECT_FALSE(hd);
+        EXPECT_FALSE(h.Exists("Holder/Self"));
+        EXPECT_EQ(h.Exists("Holder"), !c.parent);
+        EXPECT_TRUE(log.contains(c.parent ? "DestroyImmediate on object \"Holder\"" : "DestroyImmediate on object \"Holder/Self\""));
+        EXPECT_TRUE(log.contains("destroyed at the end of the frame instead"));
+    }
+}
+
+// Outside any callback of the target, DestroyImmediate stays immediate and silent.
+TEST(CoreDestroy, ImmediateDestroyOfAnotherObjectFromACallbackStaysImmediate) {
+    HeadlessHarness h;
+    LogCapture log;
+    auto* killer = SceneObject::Create("Killer")->AddComponent<Counter>();
+    SceneObject* victim = SceneObject::Create("Victim");
+    auto* r = victim->AddComponent<Recorder>();
+    r->label = "victim";
+    Events().clear();
+    killer->StartCoroutine([](SceneObject* v) -> Coroutine {
+        DestroyImmediate(v);
+        co_return;
+    }(victim));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"victim.OnDisable", "victim.OnDestroy"}));
+    EXPECT_FALSE(log.contains("DestroyImmediate on"));
+    h.Step(1);
+}
+
+}  // namespace
+}  // namespace nf::test
+
+namespace nf::test {
+namespace {
+
+// On waking, destroys another object or another component immediately.
+class SiblingKiller : public MonoBehaviour {
+public:
+    Handle<SceneObject> victimObject;
+    Handle<Component> victimComponent;
+
+protected:
+    void OnEnable() override {
+        if (victimObject) DestroyImmediate(victimObject);
+        if (victimComponent) DestroyImmediate(victimComponent);
+    }
+};
+
+// Activation walks a snapshot of components and children; one freed by an earlier callback of
+// the same walk is skipped, never touched.
+TEST(CoreDestroy, ImmediateDestroyOfASiblingDuringActivationIsSkippedByTheWalk) {
+    HeadlessHarness h;
+    SceneObject* parent = SceneObject::Create("Parent");
+    parent->SetActive(false);
+    SceneObject* first = SceneObject::Create("First", parent);
+    SceneObject* second = SceneObject::Create("Second", parent);
+    auto* r = second->AddComponent<Recorder>();
+    r->label = "second";
+    auto* killer = first->AddComponent<SiblingKiller>();
+    killer->victimObject = second;
+    auto* sameObject = first->AddComponent<Recorder>();
+    sameObject->label = "same";
+    killer->victimComponent = sameObject;
+    Events().clear();
+    parent->SetActive(true);
+    EXPECT_FALSE(h.Exists("Parent/Second"));
+    EXPECT_EQ(first->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(std::count(Events().begin(), Events().end(), "second.OnEnable"), 0);
+    EXPECT_EQ(std::count(Events().begin(), Events().end(), "same.OnEnable"), 0);
+    h.Step(1);
 }
 
 }  // namespace

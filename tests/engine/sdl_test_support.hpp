@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/process_state.hpp"
 #include "engine/render/image.hpp"
 #include "engine/sdl/sdl_app.hpp"
 #include "engine/sdl/sdl_image_codec.hpp"
@@ -52,6 +53,7 @@ inline void ReadScreenshot(const std::filesystem::path& shot, std::optional<rend
 class SdlAppFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        ProcessState::ResetAll();
         std::string error;
         app = SdlApp::Create(HiddenTestWindow(), &error);
         if (!app) GTEST_SKIP() << "no window: " << error;

@@ -239,5 +239,37 @@ TEST(UiPointerRouting, SliderEventPassesItsValueToASceneBoundCall) {
     EXPECT_FLOAT_EQ(log->values[0], 7.0f);
 }
 
+// Plays a named clip: takes a text where UiClickLog's operation of the same name takes none.
+class UiJukebox : public MonoBehaviour {
+public:
+    std::vector<std::string> played;
+    void Play(const std::string& clip) { played.push_back(clip); }
+};
+
+// One operation name offered by two types with different argument kinds: each listener gets
+// the kind of the component it calls, whichever type registered the name first.
+TEST(UiButton, SceneBoundCallsUseTheArgumentKindOfTheirTargetsType) {
+    HeadlessHarness h;
+    RegisterTestTypes();
+    ComponentRegistry::Register<UiJukebox>("UiJukebox");
+    NamedOperations<Component>::Register<UiClickLog>("UiTestPlay", &UiClickLog::On);
+    NamedOperations<Component>::Register<UiJukebox>("UiTestPlay", &UiJukebox::Play);
+    h.LoadSceneJson(nlohmann::json::parse(R"({"objects": [
+      {"name": "Game", "components": [{"type": "UiClickLog"}]},
+      {"name": "Jukebox", "components": [{"type": "UiJukebox"}]},
+      {"name": "Canvas", "ui": true, "components": [{"type": "Canvas"}], "children": [
+        {"name": "Play", "ui": true, "transform": {"sizeDelta": [200, 100]},
+         "components": [{"type": "Image"},
+                        {"type": "Button", "onClick": [
+                           {"target": "Game", "component": "UiClickLog", "method": "UiTestPlay"},
+                           {"target": "Jukebox", "component": "UiJukebox", "method": "UiTestPlay", "arg": "cheer"}]}]}]}]})"));
+    h.Step();
+    Tap(h, {540, 960});
+    EXPECT_EQ(h.Find("Game")->GetComponent<UiClickLog>()->on, 1);
+    EXPECT_EQ(h.Find("Jukebox")->GetComponent<UiJukebox>()->played, (std::vector<std::string>{"cheer"}));
+    EXPECT_FALSE(h.log.contains("wrong argument kind"));
+    EXPECT_FALSE(h.log.contains("does not fit"));
+}
+
 }  // namespace
 }  // namespace nf

@@ -1,6 +1,6 @@
 #pragma once
-// Each test gets its own preferences database and data folder, and starts from the
-// built-in constants, no play context and fresh run-only flags.
+// Each test gets its own preferences database and data folder, and starts from a fresh
+// process state (built-in constants, no play context, fresh run-only flags).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/activity_hub.hpp"
+#include "engine/core/process_state.hpp"
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/game_constants.hpp"
@@ -38,18 +38,12 @@ protected:
         std::filesystem::create_directories(data);
         ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite"));
         files::SetPersistentDataPath(data);
-        GameConstants::ResetToDefaults();
-        LevelController::Destroy();
-        ListSongController::listSongIds.clear();
-        GameStatic::listSongReload = nullptr;
-        PlayerProfilePrefs::ResetRunState();
-        ActivityHub::Instance().SetGameEvents(nullptr);
+        ProcessState::ResetAll();
     }
 
     void TearDown() override {
         PlayerPrefs::Close();
-        LevelController::Destroy();
-        GameConstants::ResetToDefaults();
+        ProcessState::ResetAll();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

@@ -1,3 +1,4 @@
+#include "foundation/activity_hub.hpp"
 #include "engine/core/log.hpp"
 #include "foundation/prefs_storage.hpp"
 #include "foundation_fixture.hpp"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/harness.hpp"
+#include "engine/core/process_state.hpp"
 #include "foundation/singleton.hpp"
 
 namespace {
@@ -31,9 +32,7 @@ public:
 class SingletonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Toasts::ResetForTests();
-        Shaker::ResetForTests();
-        Sounds::ResetForTests();
+        nf::ProcessState::ResetAll();
         Sounds::wakes = 0;
     }
     nf::HeadlessHarness h;
@@ -93,11 +92,14 @@ TEST_F(SingletonTest, SingletonComponentRemovesASecondAndRecreatesAfterDestroy) 
     EXPECT_EQ(extraObj->GetComponent<Sounds>(), nullptr);
     EXPECT_NE(nf::SceneObject::Find("Extra"), nullptr) << "only the component goes";
     EXPECT_EQ(Sounds::Instance(), s);
+    // Compared by handle: a new instance may be allocated where the freed one was.
+    nf::Handle<Sounds> first = s;
     nf::Destroy(s->gameObject());
     h.Step(1, 1.0f / 60);
     Sounds* again = Sounds::Instance();
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, s);
+    EXPECT_FALSE(first.alive());
+    EXPECT_NE(nf::Handle<Sounds>(again), first);
     EXPECT_EQ(again->gameObject()->name, "Sounds");
 }
 

@@ -35,10 +35,6 @@ protected:
         content = dir / "content";
         std::filesystem::create_directories(content);
         files::SetContentPath(content);
-        AlphaLoading::ResetForTests();
-        ToastManager::ResetForTests();
-        G::songDataWaitSeconds = 15.0f;
-        G::IsConnectedGooglePlayService = false;
         G::SetGameServiceSignIn(nullptr);
         RegisterFoundationComponents();
         ComponentRegistry::Register<GameController>("GameController");
@@ -109,9 +105,7 @@ TEST_F(GameStaticSceneTest, PlaySongPreparesOrGivesUpWithTheOverlayClosed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AlphaLoading::ResetForTests();
-        ToastManager::ResetForTests();
-        ListSongController::listSongIds.clear();
+        ProcessState::ResetAll();
         std::filesystem::remove_all(data / "MusicData");
         std::filesystem::remove_all(content / "MusicData");
         h.reset();

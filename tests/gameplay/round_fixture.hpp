@@ -13,6 +13,7 @@
 
 #include "activity/game_activity_center.hpp"
 #include "engine/core/harness.hpp"
+#include "engine/core/process_state.hpp"
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/game_constants.hpp"
@@ -82,23 +83,15 @@ protected:
         std::filesystem::create_directories(dir / "data");
         ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite"));
         files::SetPersistentDataPath(dir / "data");
-        GameConstants::ResetToDefaults();
-        BoostEffectState::ResetBoostEffects();
-        GameController::notDie = false;
-        GameActivityCenter::Instance().pending.clear();
-        platform::KeyTouches::Shared().Clear();
         game::RegisterAll();
-        LevelController::Destroy();
+        h = std::make_unique<HeadlessHarness>();   // starts from a fresh process state
         LevelController::Create().StartGame(GameMode::FreePlay, "bot-song", false);
-        h = std::make_unique<HeadlessHarness>();
     }
 
     void TearDown() override {
         h.reset();
-        LevelController::Destroy();
-        platform::KeyTouches::Shared().Clear();
-        Time::timeScale = 1.0f;
         PlayerPrefs::Close();
+        ProcessState::ResetAll();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

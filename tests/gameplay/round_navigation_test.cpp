@@ -90,12 +90,14 @@ TEST_F(NavigationTest, TheBackgroundLoadStartsOnceAndActivatesOnlyWhenAllowed) {
     EXPECT_EQ(gc->nextSceneLoad, first);
     h->Step(5);
     EXPECT_EQ(FindObjectOfType<GameController>(), gc);  // held back
+    Handle<GameController> old = gc;
     gc->ReplayLevel();  // no advert is ready: the scene change goes on at once
     EXPECT_EQ(gc->gameState, GS::PRE_GAME_OVER);
     h->Step(60);
     GameController* again = FindObjectOfType<GameController>();
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, gc);
+    EXPECT_FALSE(old.alive());   // by handle: the new one may live where the old one was
+    EXPECT_NE(Handle<GameController>(again), old);
 }
 
 TEST_F(NavigationTest, ReplayFromGameOverOffersABoosterBeforeTheNewScene) {
@@ -109,9 +111,12 @@ TEST_F(NavigationTest, ReplayFromGameOverOffersABoosterBeforeTheNewScene) {
     EXPECT_TRUE(over->offerShown);
     EXPECT_EQ(over->offeredItem, BoostType::Health);  // the only booster the context can offer
     EXPECT_EQ(FindObjectOfType<GameController>(), gc);  // waits for the offer's answer
+    // Compared by handle: the new scene's controller may be allocated where the old one was.
+    Handle<GameController> old = gc;
     gc->AllowActiveScene();
     h->Step(2);
-    EXPECT_NE(FindObjectOfType<GameController>(), gc);
+    EXPECT_FALSE(old.alive());
+    EXPECT_NE(Handle<GameController>(FindObjectOfType<GameController>()), old);
 }
 
 TEST_F(NavigationTest, ALostRoundReportsItsFailureWithTheScore) {

@@ -250,7 +250,7 @@ TEST(AnimationToolByName, OperationsKeepTheirArgumentKinds) {
         {"ChangeHeroHealth", Kind::Float}, {"ShowTextGameController", Kind::Int}, {"MappingNote", Kind::Asset}};
     for (auto [op, kind] : cases) {
         EXPECT_TRUE(Ops::Has(op)) << op;
-        EXPECT_EQ(Ops::KindOf(op), kind) << op;
+        EXPECT_EQ(Ops::KindOf<nf::AnimationTool>(op), kind) << op;
     }
 }
 

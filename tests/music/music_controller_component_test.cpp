@@ -154,8 +154,8 @@ TEST(MusicControllerComponent, BonusRowsUseTheRoundsBoxSpeedAndTheConstantsBoxSi
     };
     const float oldBox = nf::GameConstants::BOX_SIZE;
     for (const Case& c : cases) {
+        ClockRig rig("mc_bonus", 2.0f, ChartText({{1.0f}}, 120, c.numNote));   // a fresh process state
         nf::GameConstants::BOX_SIZE = c.boxSize;
-        ClockRig rig("mc_bonus", 2.0f, ChartText({{1.0f}}, 120, c.numNote));
         rig.s.round->boxSpeed = c.boxSpeed;
         rig.Load();
         int handed = 0;
@@ -183,9 +183,9 @@ TEST(MusicControllerComponent, RevivalReplayStepsByThisFramesTime) {
 
 TEST(MusicControllerComponent, TimingConstantsAndCustomTempoAreTakenAtInit) {
     const float oldMusic = nf::GameConstants::MUSIC_DELAY_TIME, oldNote = nf::GameConstants::NOTE_DELAY_TIME;
+    ClockRig rig("mc_const", 2.0f, ChartText({{1.0f}}, 128));   // a fresh process state
     nf::GameConstants::MUSIC_DELAY_TIME = 0.1f;
     nf::GameConstants::NOTE_DELAY_TIME = 0.2f;
-    ClockRig rig("mc_const", 2.0f, ChartText({{1.0f}}, 128));
     rig.ctx->customSongData = std::make_shared<nf::AnalysisResult>(
         std::vector<nf::OnsetFeature>{}, std::vector<nf::BeatFeature>{{0.5f, 0.6f, 97.8f}}, 2.0f);
     rig.Load();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/process_state.hpp"
 #include "engine/core/log.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/song.hpp"
@@ -12,10 +13,13 @@ namespace {
 
 class SongPrefs : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(nf::PlayerPrefs::Open(musictest::TempDir("song") / "prefs.sqlite")); }
+    void SetUp() override {
+        nf::ProcessState::ResetAll();
+        ASSERT_TRUE(nf::PlayerPrefs::Open(musictest::TempDir("song") / "prefs.sqlite"));
+    }
     void TearDown() override {
         nf::PlayerPrefs::Close();
-        Song::SetDefaultSwapUnlockedIds({});
+        nf::ProcessState::ResetAll();
     }
 };
 

@@ -310,7 +310,7 @@ TEST(PlatformSetup, FileOptionHandsAnExistingFileToThePickerAfterStartUp) {
     ASSERT_EQ(picker.HandleFileOption({"notefall", "--file", song.string()}, 1), 2);
     std::vector<std::string> got;
     {
-        nf::HeadlessHarness h;
+        nf::HeadlessHarness h(1, 1080, 1920, nf::HeadlessHarness::StartState::Kept);   // as the game's own run
         h.Step(3);
         picker.Subscribe([&](const std::string& p) { got.push_back(p); });
     }

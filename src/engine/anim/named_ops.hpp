@@ -68,16 +68,30 @@ public:
         for (auto& [k, v] : table()) out.push_back(k);
         return out;
     }
+    // The argument kind of the operation `name` as `target` offers it (the first registrant
+    // whose type the target is); None when the target offers no such operation. Two types may
+    // register one name with different kinds: each target answers its own.
+    static OpArg::Kind KindOf(const Base& target, const std::string& name) {
+        const Entry* e = find(target, name);
+        return e ? e->kind : OpArg::Kind::None;
+    }
+    // True when the target offers an operation of that name.
+    static bool Offers(const Base& target, const std::string& name) { return find(target, name) != nullptr; }
+    // The argument kind type T registered for `name` (None when T registered no such name).
+    template <typename T>
     static OpArg::Kind KindOf(const std::string& name) {
         auto it = table().find(name);
-        return it == table().end() || it->second.empty() ? OpArg::Kind::None : it->second.front().kind;
+        if (it == table().end()) return OpArg::Kind::None;
+        for (const auto& e : it->second)
+            if (e.type == typeTag<T>()) return e.kind;
+        return OpArg::Kind::None;
     }
 
 private:
     struct Entry {
         OpArg::Kind kind;
         Invoker invoke;
-        std::function<bool(Base&)> accepts;
+        std::function<bool(const Base&)> accepts;
         const void* type;
     };
 
@@ -85,6 +99,14 @@ private:
     static const void* typeTag() {
         static const char tag = 0;
         return &tag;
+    }
+
+    static const Entry* find(const Base& target, const std::string& name) {
+        auto it = table().find(name);
+        if (it == table().end()) return nullptr;
+        for (const auto& e : it->second)
+            if (e.accepts(target)) return &e;
+        return nullptr;
     }
 
     template <typename T, typename F>
@@ -95,7 +117,7 @@ private:
     template <typename T>
     static void add(const std::string& name, OpArg::Kind kind, Invoker inv) {
         const void* type = typeTag<T>();
-        auto accepts = [](Base& b) { return dynamic_cast<T*>(&b) != nullptr; };
+        auto accepts = [](const Base& b) { return dynamic_cast<const T*>(&b) != nullptr; };
         auto& list = table()[name];
         for (auto& e : list)
             if (e.type == type) {  // registering again replaces

@@ -79,8 +79,11 @@ public:
             slot_ = gen_ = 0;
         }
     }
-    bool operator==(const HandleBase& o) const { return object() == o.object(); }
-    // Identity of the slot and generation (not of liveness): for hashing and ordering.
+    // True while the target lives (not destroyed, not yet removed).
+    bool alive() const { return object() != nullptr; }
+    // Equality, hashing and ordering are all on the key (slot and generation), never on
+    // liveness: two handles to two different objects stay two keys after both die.
+    bool operator==(const HandleBase& o) const { return key() == o.key(); }
     uint64_t key() const { return (uint64_t(gen_) << 32) | slot_; }
     bool operator<(const HandleBase& o) const { return key() < o.key(); }
 
@@ -121,7 +124,7 @@ public:
     T& operator*() const { return *get(); }
     explicit operator bool() const { return object() != nullptr; }
     bool operator==(std::nullptr_t) const { return object() == nullptr; }
-    bool operator==(const Handle& o) const { return object() == o.object(); }
+    bool operator==(const Handle& o) const { return key() == o.key(); }
     bool operator==(const T* p) const { return get() == p; }
 
     // A handle to the same object as another type (null when it is not one).
@@ -144,8 +147,8 @@ private:
 
 }  // namespace nf
 
-// Handles can key maps and sets (pools, subscriber lists). The hash is the slot identity, so
-// it stays stable after the target dies; a dead handle still equals only other dead handles.
+// Handles can key maps and sets (pools, subscriber lists). The hash and equality are the slot
+// identity, so both stay stable after the target dies; use alive() (or == nullptr) for liveness.
 template <class T>
 struct std::hash<nf::Handle<T>> {
     size_t operator()(const nf::Handle<T>& h) const noexcept { return std::hash<uint64_t>()(h.key()); }

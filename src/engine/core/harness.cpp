@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/process_state.hpp"
+
 namespace nf {
 
-HeadlessHarness::HeadlessHarness(uint64_t seed, int w, int h) {
+HeadlessHarness::HeadlessHarness(uint64_t seed, int w, int h, StartState start) {
+    // A fresh run starts from the same process state, whatever ran before it in this process.
+    if (start == StartState::Fresh) ProcessState::ResetAll();
     Random::Seed(seed);
     Screen::SetSize(w, h);
     auto clock = std::make_unique<ManualWallClock>(std::chrono::system_clock::time_point(std::chrono::seconds(1767225600)));

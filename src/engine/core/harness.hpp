@@ -23,7 +23,13 @@ namespace nf {
 
 class HeadlessHarness {
 public:
-    explicit HeadlessHarness(uint64_t seed = 1, int screenWidth = 1080, int screenHeight = 1920);
+    // What a new harness does with the process-wide state (ProcessState).
+    enum class StartState {
+        Fresh,   // resets all of it: a test run that starts as if the process were new
+        Kept,    // keeps it: the game's own headless run, whose command line set it up
+    };
+    explicit HeadlessHarness(uint64_t seed = 1, int screenWidth = 1080, int screenHeight = 1920,
+                             StartState start = StartState::Fresh);
     ~HeadlessHarness();
 
     Engine& engine() { return engine_; }

@@ -130,7 +130,9 @@ T* Instantiate(const T* original, SceneObject* parent = nullptr) {
 void Destroy(Object* target, float delaySeconds = 0.0f);
 template <class T> void Destroy(const Handle<T>& h, float delaySeconds = 0.0f) { Destroy(h.object(), delaySeconds); }
 template <class T> void DestroyImmediate(const Handle<T>& h) { DestroyImmediate(h.object()); }
-// Runs OnDisable/OnDestroy and frees now. Not for use on an object whose callbacks are running.
+// Runs OnDisable/OnDestroy and frees now. On an object with a callback of its own (or of an
+// object under it) still running, it logs an error naming the object and falls back to Destroy:
+// the object leaves every query at once and is freed at the end of the frame.
 void DestroyImmediate(Object* target);
 // Moves a root object (or the root of this object) to the set that survives scene changes.
 void DontDestroyOnLoad(Object* target);

@@ -35,4 +35,4 @@ public:
 #define NF_RESET_CAT(a, b) NF_RESET_CAT2(a, b)
 // Registers a reset at static-initialisation time of the translation unit it stands in.
 #define NF_REGISTER_RESET(name, ...) \
-    static const bool NF_RESET_CAT(nf_reset_registered_, __LINE__) = ::nf::ProcessState::RegisterReset(name, __VA_ARGS__)
+    static const bool NF_RESET_CAT(nf_reset_registered_, __COUNTER__) = ::nf::ProcessState::RegisterReset(name, __VA_ARGS__)

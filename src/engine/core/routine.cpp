@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -81,6 +82,9 @@ void RoutineScheduler::step(uint32_t idx) {
     for (;;) {
         bool more = false;
         try {
+            MonoBehaviour* owner = e->owner.get();
+            std::optional<World::CallbackScope> running;
+            if (owner) running.emplace(owner);
             more = e->stack.back().MoveNext();
         } catch (const std::exception& ex) {
             Debug::LogError("Routine of " + ownerLabel(*e) + " ended by an exception: " + ex.what());

@@ -1,4 +1,5 @@
 #include "engine/core/time.hpp"
+#include "engine/core/process_state.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -136,5 +137,8 @@ std::string NewGuid() {
                   b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
     return out;
 }
+
+// The wall clock is not reset here: the headless harness installs its own for its lifetime.
+NF_REGISTER_RESET("engine.time", [] { Time::Reset(); });
 
 }  // namespace nf

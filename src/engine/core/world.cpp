@@ -52,6 +52,20 @@ World& World::Get() {
     return w;
 }
 
+World::CallbackScope::CallbackScope(Component* c) { Get().runningCallbacks.push_back(c); }
+World::CallbackScope::~CallbackScope() { Get().runningCallbacks.pop_back(); }
+
+Component* World::RunningCallbackIn(const Object* target) const {
+    const auto* targetObject = dynamic_cast<const SceneObject*>(target);
+    for (Component* c : runningCallbacks) {
+        if (c == target) return c;
+        if (!targetObject) continue;
+        for (const SceneObject* o = c->gameObject(); o; o = o->parent())
+            if (o == targetObject) return c;
+    }
+    return nullptr;
+}
+
 std::vector<SceneObject*> World::Roots() const {
     std::vector<SceneObject*> out;
     out.reserve(sceneRoots.size() + persistentRoots.size());
@@ -149,12 +163,12 @@ void World::Propagate(SceneObject* o, bool parentActive) {
     bool now = parentActive && o->activeSelf_ && !o->template_;
     if (now != o->activeInHierarchy_) {
         o->activeInHierarchy_ = now;
-        // Snapshot: callbacks may add or destroy components.
-        std::vector<Component*> comps;
-        comps.reserve(o->components_.size());
-        for (auto& c : o->components_) comps.push_back(c.get());
-        for (Component* c : comps) {
-            if (c->isDestroyed()) continue;
+        // Snapshot by handle: callbacks may add or destroy components, even immediately.
+        std::vector<HandleBase> comps(o->components_.size());
+        for (size_t i = 0; i < comps.size(); ++i) comps[i].reset(o->components_[i].get());
+        for (const HandleBase& ch : comps) {
+            auto* c = static_cast<Component*>(ch.object());
+            if (!c) continue;
             if (!now) {
                 if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) ++mb->routineEpoch_;
             } else {
@@ -165,11 +179,12 @@ void World::Propagate(SceneObject* o, bool parentActive) {
         }
     }
     if (o->activeInHierarchy_ != now) return;   // changed again inside a callback
-    std::vector<SceneObject*> kids;
-    kids.reserve(o->children_.size());
-    for (auto& ch : o->children_) kids.push_back(ch.get());
-    for (SceneObject* k : kids)
-        if (!k->isDestroyed() && k->parent_ == o) Propagate(k, o->activeInHierarchy_);
+    std::vector<HandleBase> kids(o->children_.size());
+    for (size_t i = 0; i < kids.size(); ++i) kids[i].reset(o->children_[i].get());
+    for (const HandleBase& kh : kids) {
+        auto* k = static_cast<SceneObject*>(kh.object());
+        if (k && k->parent_ == o) Propagate(k, o->activeInHierarchy_);
+    }
 }
 
 // ---------------------------------------------------------------- frame phases
@@ -387,9 +402,27 @@ void Destroy(Object* target, float delaySeconds) {
     }
 }
 
+namespace {
+std::string TargetLabel(const Object* target) {
+    if (const auto* o = dynamic_cast<const SceneObject*>(target)) return "object \"" + o->path() + "\"";
+    if (const auto* c = dynamic_cast<const Component*>(target))
+        return std::string(c->type().name) + " on \"" + (c->gameObject() ? c->gameObject()->path() : std::string("?")) +
+               "\"";
+    return "an object";
+}
+}  // namespace
+
 void DestroyImmediate(Object* target) {
     if (!target || target->isDestroyed()) return;
     World& w = World::Get();
+    // Freeing an object whose callback is still on the stack would leave that callback
+    // running on freed memory: destroy it at the end of the frame instead.
+    if (Component* running = w.RunningCallbackIn(target)) {
+        Debug::LogError("DestroyImmediate on " + TargetLabel(target) + " while its " + running->type().name +
+                        " callback is running; destroyed at the end of the frame instead");
+        Destroy(target);
+        return;
+    }
     if (auto* o = dynamic_cast<SceneObject*>(target)) {
         World::MarkDestroyed(o);
         auto p = World::Detach(o);

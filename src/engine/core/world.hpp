@@ -65,6 +65,20 @@ struct World {
     bool updateListHasHoles = false;
     bool inFrame = false;   // between the start of Step and the scene-switch phase
     RoutineScheduler routines;
+    // Components whose callback (lifecycle call or routine step) is on the stack right now,
+    // innermost last. Objects in it must not be freed before the callback returns.
+    std::vector<Component*> runningCallbacks;
+
+    // Marks a component's callback as running for the life of the scope.
+    struct CallbackScope {
+        explicit CallbackScope(Component* c);
+        ~CallbackScope();
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+    };
+    // The first running callback whose component is `target`, lives on `target` or under it
+    // (when `target` is a scene object); nullptr when freeing `target` now is safe.
+    Component* RunningCallbackIn(const Object* target) const;
 
     static World& Get();
     // Destroys everything (running OnDisable/OnDestroy) and resets the bookkeeping.
@@ -132,6 +146,7 @@ RoutineHandle RunDetached(Coroutine routine);
 
 template <class F>
 void World::Guard(Component* c, const char* what, F&& f) {
+    CallbackScope running(c);
     try {
         f();
     } catch (const std::exception& e) {

@@ -104,22 +104,25 @@ void RunPersistentCall(const PersistentCall& call, SceneObject* target, const Op
         }
         return;
     }
-    OpArg::Kind want = NamedOperations<Component>::KindOf(call.method);
     if (!NamedOperations<Component>::Has(call.method)) {
         Debug::LogError("UI listener: no operation named " + call.method);
-        return;
-    }
-    if (call.argKind == "object") want = OpArg::Kind::Object;
-    else if (call.argKind == "asset") want = OpArg::Kind::Asset;
-    OpArg arg;
-    if (!BuildArg(call, want, eventArg, arg)) {
-        Debug::LogError("UI listener " + call.method + ": the argument does not fit");
         return;
     }
     int called = 0;
     for (Component* c : target->components()) {
         if (!call.component.empty() && c->type().name != call.component) continue;
-        called += NamedOperations<Component>::Invoke(*c, call.method, arg);
+        // The argument kind is the one this component's type registered for the name.
+        if (NamedOperations<Component>::Offers(*c, call.method)) {
+            OpArg::Kind want = NamedOperations<Component>::KindOf(*c, call.method);
+            if (call.argKind == "object") want = OpArg::Kind::Object;
+            else if (call.argKind == "asset") want = OpArg::Kind::Asset;
+            OpArg arg;
+            if (!BuildArg(call, want, eventArg, arg)) {
+                Debug::LogError("UI listener " + call.method + ": the argument does not fit");
+                return;
+            }
+            called += NamedOperations<Component>::Invoke(*c, call.method, arg);
+        }
         if (!call.component.empty()) break;
     }
     if (called == 0)

@@ -19,7 +19,7 @@ void Upright(SceneObject* image, bool upright) {
 
 }  // namespace
 
-void TwoVexlerSongUIDetail::Awake() { Current() = this; }
+void TwoVexlerSongUIDetail::Awake() { CurrentSlot<TwoVexlerSongUIDetail>::Set(this); }
 
 void TwoVexlerSongUIDetail::Show(TwoVexlerSongUI* cell) {
     currentSongUI = cell;

@@ -5,6 +5,7 @@
 // so it holds for the next two-player round until changed.
 #include <string>
 
+#include "engine/core/current_slot.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "modes/two_vexler/two_vexler_song_ui.hpp"
@@ -31,7 +32,7 @@ public:
         v.field("selectCharacter2", s.selectCharacter2);
     }
 
-    static TwoVexlerSongUIDetail* ins() { return Current().get(); }
+    static TwoVexlerSongUIDetail* ins() { return CurrentSlot<TwoVexlerSongUIDetail>::Get(); }
 
     void Show(TwoVexlerSongUI* cell);
     void Hide();
@@ -42,10 +43,6 @@ public:
     void Awake() override;
 
 private:
-    static Handle<TwoVexlerSongUIDetail>& Current() {
-        static Handle<TwoVexlerSongUIDetail> h;
-        return h;
-    }
     void ShowSelection();
 };
 
