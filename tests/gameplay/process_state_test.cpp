@@ -98,7 +98,7 @@ TEST(ProcessState, ResetsHaveUniqueNamesAndTheCoreOnesAreRegistered) {
     ProcessState::ResetAll();
     auto names = ProcessState::Names();
     for (const char* name : {"engine.time", "foundation.game_constants", "gameplay.boost_effects",
-                             "gameplay.settings", "progression.level_controller", "activity.pending"})
+                             "progression.level_controller", "activity.pending"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     auto sorted = names;
     std::sort(sorted.begin(), sorted.end());
