@@ -91,7 +91,7 @@ struct ToolRig {
     ToolRig() {
         nf::RegisterMusicComponents();
         nf::SceneObject* stage = nf::SceneObject::Create("Stage");
-        nf::SceneObject::Create("Boyfriend", nf::SceneObject::Create("Chars", stage));
+        nf::SceneObject::Create("Hero", nf::SceneObject::Create("Chars", stage));
         nf::SceneObject::Create("TapAreaB");
         round = nf::SceneObject::Create("Round")->AddComponent<ToolRound>();
         round->stage = stage;
@@ -129,8 +129,8 @@ TEST(AnimationToolByName, EachOperationReachesTheRoundWithItsArgument) {
         {"ChangeOpponentPlayer", Asset("Anim/rival"), true, "animator my Anim/rival"},
         {"ChangeCompanionPlayer", Asset("Anim/pal"), false, "animator companion Anim/pal"},
         {"ChangeMyPlayerInMap", Object("TapAreaB"), false, "in map my TapAreaB"},
-        {"ChangeMyPlayerInMap", Text("Chars/Boyfriend"), false, "in map my Boyfriend"},
-        {"ChangeOpPlayerInMap", Text("Chars/Boyfriend"), false, "in map op Boyfriend"},
+        {"ChangeMyPlayerInMap", Text("Chars/Hero"), false, "in map my Hero"},
+        {"ChangeOpPlayerInMap", Text("Chars/Hero"), false, "in map op Hero"},
         {"ChangeCompanionInMap", Object("TapAreaB"), false, "in map companion TapAreaB"},
         {"AddGameScore", Float(1.5f), false, "score 10"},  // 7 x 1.5 = 10.5, cut to 10
         {"AddGameScore", Int(42), false, "score 42"},

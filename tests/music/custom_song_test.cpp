@@ -83,9 +83,9 @@ Song CatalogueSong(std::string id) {
 }
 
 TEST(CustomSongRecord, OwnRecordKeepsTheStageButNotTheSongsTimesScoreOrFlags) {
-    Song stage = CatalogueSong("bopeebo");
+    Song stage = CatalogueSong("hilltop");
     Song r = MakeCustomSongRecord(stage, "/music/night drive.ogg");
-    EXPECT_EQ(r.id, "bopeebo") << "the stage is maps/ + id";
+    EXPECT_EQ(r.id, "hilltop") << "the stage is maps/ + id";
     EXPECT_EQ(r.myCharacterIcon, "icons/hero");
     EXPECT_EQ(r.songName, "night drive");
     EXPECT_EQ(r.singer, "");
@@ -100,7 +100,7 @@ protected:
     void SetUp() override {
         AudioWorld::SetUp();
         lc_ = &LevelController::Create();
-        lc_->listSong = {CatalogueSong("bopeebo"), CatalogueSong("fresh")};
+        lc_->listSong = {CatalogueSong("hilltop"), CatalogueSong("fresh")};
     }
     void TearDown() override {
         LevelController::Destroy();
@@ -133,7 +133,7 @@ TEST_F(PlayContextCustom, RandomSongAndSceneNames) {
     for (int i = 0; i < 20; ++i) {
         auto s = lc_->SetRandomSong();
         ASSERT_TRUE(s.has_value());
-        EXPECT_TRUE(s->id == "bopeebo" || s->id == "fresh");
+        EXPECT_TRUE(s->id == "hilltop" || s->id == "fresh");
     }
     EXPECT_EQ(lc_->currentSongId, 0);
     lc_->listSong.clear();
@@ -207,7 +207,7 @@ protected:
         ads_ = ads.get();
         AdsManager::SetInstance(std::move(ads));
         lc_ = &LevelController::Create();
-        lc_->listSong = {CatalogueSong("bopeebo"), CatalogueSong("fresh")};
+        lc_->listSong = {CatalogueSong("hilltop"), CatalogueSong("fresh")};
         SceneManager::RegisterScene("Game", [] { SceneObject::Create("GameRoot"); });
 
         select_ = SceneObject::Create("CharacterSelect")->AddComponent<CharacterSelect>();
@@ -277,7 +277,7 @@ TEST_F(CustomSongFlow, ChosenFileEndsInThePlayContextAndTheGameSceneLoads) {
 
     EXPECT_EQ(ads_->interstitialAsks, 0) << "first plays carry no interstitial";
     const std::string stage = PlayerPrefs::GetString(kInUseStageKey, "");
-    EXPECT_TRUE(stage == "bopeebo" || stage == "fresh") << stage;
+    EXPECT_TRUE(stage == "hilltop" || stage == "fresh") << stage;
     EXPECT_EQ(lc_->gameMode, GameMode::FreePlay);
     ASSERT_TRUE(lc_->customSong.has_value());
     const Song current = lc_->GetCurrentSong();

@@ -137,7 +137,7 @@ TEST_F(SceneControlTest, ANameThatIsNoSceneLogsStaysAndClearsTheGuard) {
 TEST_F(SceneControlTest, AStaleEventModeWhosePlaySceneIsMissingStaysOnTheScreen) {
     nf::LevelController::ins()->gameMode = nf::GameMode::TwoVexler;   // "GameTwoVexler" is not built here
     nf::Song song;
-    song.id = "bopeebo";
+    song.id = "hilltop";
     screen->StartCoroutine(screen->StartGameRoutine(song, nf::GameMode::TwoVexler, 2, false));
     StepSeconds(2.0f);
     EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
@@ -150,7 +150,7 @@ TEST_F(SceneControlTest, ASongInTheApplicationOpensThePlaySceneWithoutAPack) {
     auto loader = std::make_shared<FakePackLoader>();
     nf::ScenePackLoader::Set(loader);
     nf::Song song;
-    song.id = "bopeebo";
+    song.id = "hilltop";
     screen->StartCoroutine(screen->StartGameRoutine(song, nf::GameMode::FreePlay, 2, false));
     StepSeconds(2.0f);
     EXPECT_EQ(SceneManager::activeSceneName(), SceneController::SCENE_GAME);
