@@ -22,10 +22,16 @@ public:
     virtual void ShowRewardedAd(Callback success, Callback fail, Callback skip, bool hideLoading);
     // onShown(true) and later onClose when an interstitial shows; onShown(false) otherwise.
     virtual void ShowAdsAndLoading(bool mainPlacement, ShownCallback onShown, Callback onClose);
+    // App-open advert: onLoaded runs when one has loaded (a failed load never calls back);
+    // ShowAdIfAvailable shows a loaded one. Without an advert network nothing ever loads.
+    virtual void AppOpen_LoadAd(Callback onLoaded) { (void)onLoaded; ++appOpenLoadRequests; }
+    virtual void AppOpen_ShowAdIfAvailable(bool /*force*/) { ++appOpenShowRequests; }
     virtual void showBannerView(bool /*check*/) { bannerShown = true; }
     virtual void hideBannerView(bool /*force*/) { bannerShown = false; }
 
     int interstitialRequests = 0;
+    int appOpenLoadRequests = 0;
+    int appOpenShowRequests = 0;
     bool bannerShown = false;
 };
 

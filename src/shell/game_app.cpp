@@ -13,6 +13,7 @@
 #include "foundation/level_controller.hpp"
 #include "progression/mode_locker.hpp"
 #include "progression/play_context.hpp"
+#include "shell/shell_registration.hpp"
 
 namespace nf::game {
 
@@ -25,6 +26,7 @@ void RegisterAll() {
     RegisterModeComponents();
     RegisterMusicComponents();
     RegisterModeLockComponents();
+    RegisterShellScreenComponents();
 }
 
 int HandleOption(const std::vector<std::string>& args, size_t at) {
