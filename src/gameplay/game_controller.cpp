@@ -1,5 +1,8 @@
 // The round controller: state, frame loop, loading, end of song, revival and navigation.
 #include "gameplay/game_controller.hpp"
+
+#include "foundation/asset_delivery_download.hpp"
+#include "foundation/player_notice.hpp"
 #include "engine/core/process_state.hpp"
 
 #include <cmath>
@@ -487,10 +490,27 @@ Coroutine GameController::LoadMapData(Song song) {
     lc.mapPreloadId.clear();
 }
 
+SceneObject* GameController::PackStageTemplate(const Song& song, int difficulty) {
+    AssetDeliveryDownload* packs = AssetDeliveryDownload::Instance();
+    if (!packs || !packs->HasLoadedMap() || packs->weekId != song.weekId) {
+        Debug::LogError("Map is not found from downloaded asset " + song.weekId);
+        PlayerNotice::Get().ShowToast("Load assets fail, please back to home and try again!");
+        return nullptr;
+    }
+    SceneObject* tmpl = packs->LoadMap(AssetDeliveryDownload::MapName(song.id, difficulty));
+    if (!tmpl) tmpl = packs->LoadMap(song.id);
+    if (!tmpl) Debug::LogError("Map is not found from downloaded asset " + song.weekId);
+    return tmpl;
+}
+
 void GameController::PlaceStage(const Song& song, int difficulty) {
     const std::string suffix = difficulty == 1 ? "" : std::string("-") + DifficultyName(difficulty);
     SceneObject* tmpl = nullptr;
-    if (!suffix.empty() && files::IsSafeFileId(song.id + suffix))
+    if (!song.isIncludeInBuild) {
+        tmpl = PackStageTemplate(song, difficulty);
+        if (!tmpl) return;
+    }
+    if (!tmpl && !suffix.empty() && files::IsSafeFileId(song.id + suffix))
         tmpl = Resources::Load<SceneObject>("maps/" + song.id + suffix);
     if (!tmpl && files::IsSafeFileId(song.id)) tmpl = Resources::Load<SceneObject>("maps/" + song.id);
     if (!tmpl) {

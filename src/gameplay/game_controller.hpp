@@ -424,6 +424,9 @@ protected:
     void SetCameraZoom(float zoom, float seconds);
     // The song's stage for the difficulty (else the song's, else the test stage) under `background`.
     void PlaceStage(const Song& song, int difficulty);
+    // The stage of a song delivered in its week pack; null (logged, player told) when the
+    // pack held is not that week's or lacks the stage.
+    SceneObject* PackStageTemplate(const Song& song, int difficulty);
     // The camera's size for its aspect, and the layout rescaled to it.
     void FitCamera();
 

@@ -6,7 +6,6 @@
 #include "foundation/level_controller.hpp"
 #include "foundation/player_profile_prefs.hpp"
 #include "foundation/scene_loading.hpp"
-#include "music/audio_manager.hpp"
 #include "services/ads_manager.hpp"
 #include "shell/game_intro_controller.hpp"
 
@@ -45,7 +44,7 @@ void HomeController::EnterGame() {
         if (entered_) return;
         entered_ = true;
         sceneLoadOperation->allowSceneActivation = true;
-        if (AudioManager2* audio = AudioManager2::Instance()) audio->PlaySFX("clickText", "", -1);
+        PlayMenuSound("clickText");
         Debug::Log("Load scene " + sceneLoadOperation->sceneName());
         return;
     }
@@ -64,12 +63,16 @@ Coroutine HomeController::PreloadFirstOpening(std::string* nextSceneName) {
         lc->currentWeek = LevelController::GetCurrentWeekUnlock();
         auto loaded = std::make_shared<bool>(false);
         lc->LoadMapData(*this, false, [loaded](bool) { *loaded = true; });
-        co_yield WaitBounded([loaded] { return *loaded; }, kPreloadWaitLimitSeconds, "the week's stage");
+        std::function<bool()> stageReady = [loaded] { return *loaded; };
+        Coroutine wait = WaitBounded(stageReady, kPreloadWaitLimitSeconds, "the week's stage");
+        co_yield std::move(wait);
     }
     if (GameIntroController* intro = GameIntroController::ins()) {
         intro->PreloadGameIntro();
         Handle<GameIntroController> h(intro);
-        co_yield WaitBounded([h] { return !h || h->IsPreloaded(); }, kPreloadWaitLimitSeconds, "the intro clip");
+        std::function<bool()> introReady = [h] { return !h || h->IsPreloaded(); };
+        Coroutine wait = WaitBounded(introReady, kPreloadWaitLimitSeconds, "the intro clip");
+        co_yield std::move(wait);
     }
 }
 
@@ -82,7 +85,8 @@ Coroutine HomeController::PreloadAll() {
     SceneLoading::StartLoading();
     std::string nextSceneName = SCENE_MODE_SELECT;
     if (PlayerProfilePrefs::isFirstHomeVisit) {
-        co_yield PreloadFirstOpening(&nextSceneName);
+        Coroutine first = PreloadFirstOpening(&nextSceneName);
+        co_yield std::move(first);
     } else {
         isAppOpenAdLoaded = true;
     }
@@ -93,9 +97,11 @@ Coroutine HomeController::PreloadAll() {
     }
     sceneLoadOperation = SceneManager::LoadSceneAsync(nextSceneName);
     sceneLoadOperation->allowSceneActivation = false;
-    co_yield WaitBounded([this] { return IsNextSceneReady() || sceneLoadOperation->failed(); },
-                         kPreloadWaitLimitSeconds, "the scene " + nextSceneName);
-    co_yield WaitForAppOpenAd();
+    std::function<bool()> sceneReady = [this] { return IsNextSceneReady() || sceneLoadOperation->failed(); };
+    Coroutine waitScene = WaitBounded(sceneReady, kPreloadWaitLimitSeconds, "the scene " + nextSceneName);
+    co_yield std::move(waitScene);
+    Coroutine waitAd = WaitForAppOpenAd();
+    co_yield std::move(waitAd);
     isPreloadDone = true;
     SceneLoading::EndLoading();
     if (GameIntroController* intro = GameIntroController::ins(); intro && intro->currentIntro && intro->IsPreloaded())

@@ -15,10 +15,6 @@ namespace nf {
 
 namespace {
 
-void PlaySound(const std::string& name) {
-    if (AudioManager2* audio = AudioManager2::Instance()) audio->PlaySFX(name, "", -1);
-}
-
 void StopMenuMusic() {
     if (AudioManager2* audio = AudioManager2::Instance()) audio->StopBGM();
 }
@@ -68,7 +64,7 @@ int ModeSelectController::selectedDifficulty() const {
 }
 
 void ModeSelectController::OpenWeekPanel(GameMode mode, const std::string& eventId) {
-    PlaySound("confirmMenu");
+    ShellSceneController::PlayMenuSound("confirmMenu");
     if (LevelController* lc = LevelController::ins()) {
         lc->SetGameMode(mode);
         lc->eventId = eventId;
@@ -116,7 +112,7 @@ void ModeSelectController::OnClickStartStoryMode() {
         ModeSelectController* self = h.get();
         if (!self || self->isLeaving) return;
         StopMenuMusic();
-        PlaySound("confirmMenu");
+        ShellSceneController::PlayMenuSound("confirmMenu");
         SceneLoading::StartLoading();
         self->isLeaving = true;
         self->StartCurrentWeek(false);

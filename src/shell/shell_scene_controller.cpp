@@ -9,18 +9,15 @@
 
 namespace nf {
 
-namespace {
-
-void PlaySound(const std::string& name) {
+void ShellSceneController::PlayMenuSound(const std::string& name) {
+    Debug::Log("Sound " + name);
     if (AudioManager2* audio = AudioManager2::Instance()) audio->PlaySFX(name, "", -1);
 }
-
-}  // namespace
 
 bool ShellSceneController::LoadScene(const std::string& name) {
     if (changingScene_) return false;
     changingScene_ = true;
-    PlaySound("clickText");
+    PlayMenuSound("clickText");
     if (!SceneManager::SceneExists(name)) {
         Debug::LogError("Scene \"" + name + "\" is not in the game; the screen stays");
         changingScene_ = false;

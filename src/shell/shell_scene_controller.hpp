@@ -29,6 +29,9 @@ public:
     // failed pack ends in a toast and the current screen reloaded.
     Coroutine StartGameRoutine(Song song, GameMode mode, int difficulty, bool isTryWeek);
 
+    // Plays a menu sound effect by name and logs "Sound <name>".
+    static void PlayMenuSound(const std::string& name);
+
     bool isChangingScene() const { return changingScene_; }
 
 private:
