@@ -10,6 +10,7 @@ pkg_check_modules(ZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
 if(NF_TESTS)
   find_package(GTest REQUIRED)
   # The include check between the game's folders is a Python script.

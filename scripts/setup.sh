@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  libsndfile1-dev libaubio-dev aubio-tools
+  libsndfile1-dev libaubio-dev aubio-tools libexpat1-dev
   libsqlite3-dev sqlite3
   libcurl4-openssl-dev
   nlohmann-json3-dev libglm-dev libzip-dev libcpp-httplib-dev

@@ -147,6 +147,51 @@ INSTANTIATE_TEST_SUITE_P(Tempos, AnalysisClickTrack,
                                     (info.param.pad ? "WithPad" : "Bare");
                          });
 
+// The first beat's tempo is the tempo the track settles on, not the tracker's first guess:
+// it agrees with the median beat interval of the whole track, in the same octave. The
+// tracks are steady beats with soft off-beat clicks between them (as hats play eighths
+// over a kick), bare or over a pad: the off-beats are what make the tracker's early guess
+// double the tempo.
+struct FirstBeatCase {
+    float bpm;
+    bool pad;
+};
+
+class AnalysisFirstBeatTempo : public testing::TestWithParam<FirstBeatCase> {};
+
+TEST_P(AnalysisFirstBeatTempo, AgreesWithTheMedianOfTheTrack) {
+    const auto [bpm, pad] = GetParam();
+    const float first = pad ? 0.5f : 0.0f;
+    ClickTrack track = MakeClickTrack(bpm, 30.0f, pad, 1, first);
+    const ClickTrack offBeats = MakeClickTrack(bpm, 30.0f, false, 1, first + 30.0f / bpm, 0.25f);
+    for (size_t i = 0; i < track.pcm->samples.size(); ++i) track.pcm->samples[i] += offBeats.pcm->samples[i];
+
+    nf::BeatOnsetAnalyzer analyzer;
+    analyzer.Start(track.pcm, 30.0f);
+    ASSERT_TRUE(WaitDone(analyzer));
+    ASSERT_EQ(analyzer.state(), nf::AnalysisState::Done) << analyzer.error();
+    const auto beats = analyzer.result()->beats();
+    ASSERT_GT(beats.size(), size_t(10));
+    std::vector<float> intervals;
+    for (size_t i = 0; i + 1 < beats.size(); ++i) intervals.push_back(beats[i + 1].timestamp - beats[i].timestamp);
+    std::nth_element(intervals.begin(), intervals.begin() + std::ptrdiff_t(intervals.size() / 2), intervals.end());
+    const float medianBpm = 60.0f / intervals[intervals.size() / 2];
+    const float firstBpm = *analyzer.result()->FirstBeatBpm();
+    EXPECT_NEAR(firstBpm / medianBpm, 1.0f, 0.02f)
+        << "first beat " << firstBpm << " bpm, track median " << medianBpm << " bpm, beats at " << bpm;
+}
+
+INSTANTIATE_TEST_SUITE_P(SteadyClicks, AnalysisFirstBeatTempo,
+                         testing::ValuesIn([] {
+                             std::vector<FirstBeatCase> cases;
+                             for (float bpm : {70.0f, 84.0f, 100.0f, 117.0f, 133.0f, 150.0f, 165.0f, 180.0f})
+                                 for (bool pad : {false, true}) cases.push_back({bpm, pad});
+                             return cases;
+                         }()),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.bpm)) + (info.param.pad ? "BpmWithPad" : "BpmBare");
+                         });
+
 // ---------------------------------------------------------------------------
 // Files: the worker decodes them itself in the same pass
 

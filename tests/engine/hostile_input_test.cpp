@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/anim/animator_model.hpp"
+#include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/core/harness.hpp"
 #include "engine/core/resources.hpp"
@@ -20,6 +22,7 @@
 #include "engine/json/json_file.hpp"
 #include "engine/sdl/sdl_codec_install.hpp"
 #include "engine/store/files.hpp"
+#include "engine/store/prefs.hpp"
 #include "support/hostile_forms.hpp"
 #include "support/test_dirs.hpp"
 
@@ -59,6 +62,16 @@ bool SceneBuilt(const std::string& name) {
     return ok;
 }
 
+// A real preferences store holding volume = 7.
+std::string PrefsSample() {
+    const auto file = FreshProcessTmpDir("hostile_prefs_sample") / "prefs.sqlite";
+    PlayerPrefs::Open(file);
+    PlayerPrefs::SetInt("volume", 7);
+    PlayerPrefs::Close();
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 template <class T>
 bool Loads(const std::string& logical) {
     Resources::Clear();
@@ -86,6 +99,21 @@ std::vector<hostile::Reader> EngineReaders() {
          [] { return Loads<AnimatorController>("Animators/Hostile"); }},
         {"audio mixer", "Audio/Hostile.json", ContentText("Audio/MainMixer.json"), "Audio/Hostile.json", true,
          [] { return Loads<AudioMixer>("Audio/Hostile"); }},
+        {"audio clip", "Audio/Hostile.ogg", ContentText("Audio/cheeringppl.ogg"), "Audio clip 'Hostile'", false,
+         [] { return AudioClip::LoadFromContent("Audio/Hostile") != nullptr; }},
+        {"image", "Showcase/Hostile.svg", ContentText("Showcase/Dots.svg"), "Hostile", false,
+         [] {
+             Resources::Clear();
+             auto sprite = Resources::Load<Sprite>("Showcase/Hostile");
+             return sprite && !sprite->texture->isPlaceholder();
+         }},
+        {"preferences", "Prefs/prefs.sqlite", PrefsSample(), "prefs.sqlite", false,
+         [] {
+             PlayerPrefs::Open(files::ContentPath() / "Prefs/prefs.sqlite");
+             const bool taken = PlayerPrefs::GetInt("volume") == 7;
+             PlayerPrefs::Close();
+             return taken;
+         }},
     };
 }
 

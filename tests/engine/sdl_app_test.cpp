@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include "engine/core/harness.hpp"
+#include "engine/core/input_state.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/gfx/world_render.hpp"
@@ -123,6 +124,53 @@ TEST_F(SdlAppTest, DroppedFilesAndQuitReachTheGame) {
     app->Frame(1.0f / 60);
     EXPECT_TRUE(app->quitting());
     EXPECT_TRUE(app->engine().quitRequested());
+}
+
+// A press held when the window loses focus ends in a frame the game still runs: it hears of
+// the pause only after that frame (a held long note must see its touch end, not freeze).
+TEST_F(SdlAppTest, TheGameSeesEveryPressEndBeforeItHearsOfFocusLoss) {
+    ASSERT_TRUE(app->LoadScene("Showcase"));
+    std::vector<std::string> heard;
+    app->onPauseChanged = [&](bool paused) {
+        std::string s = paused ? "pause:" : "resume:";
+        for (int i = 0; i < Input::touchCount(); ++i)
+            if (Input::GetTouch(i).phase == TouchPhase::Canceled) s += " touch canceled";
+        if (Input::GetKeyUp("d")) s += " d up";
+        heard.push_back(s);
+    };
+    const Uint32 id = SDL_GetWindowID(app->window().sdlWindow());
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.windowID = id;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.state = SDL_PRESSED;
+    down.button.x = 100;
+    down.button.y = 100;
+    SDL_PushEvent(&down);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = id;
+    key.key.state = SDL_PRESSED;
+    key.key.keysym.sym = SDLK_d;
+    SDL_PushEvent(&key);
+    app->Frame(1.0f / 60);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_TRUE(Input::GetKey("d"));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = id;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    app->Frame(1.0f / 60);
+    EXPECT_TRUE(app->engine().paused());
+    EXPECT_EQ(heard, std::vector<std::string>{"pause: touch canceled d up"});
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&focus);
+    app->Frame(1.0f / 60);
+    EXPECT_FALSE(app->engine().paused());
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].rfind("resume:", 0), 0u);
+    EXPECT_EQ(Input::touchCount(), 0) << "nothing is held after coming back";
 }
 
 TEST_F(SdlAppTest, UprightAndTurnedSpritesFlipAlike) {

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -256,9 +258,99 @@ TEST_F(PrefsTest, UnopenableLocationFallsBackToMemoryForTheSession) {
     { std::ofstream(blocker) << "x"; }
     nf::LogCapture log;
     ASSERT_TRUE(PlayerPrefs::Open(blocker / "prefs.sqlite"));
-    EXPECT_TRUE(log.contains("preferences:"));
+    // The error says why, not only that.
+    EXPECT_TRUE(log.contains("preferences: cannot open " + (blocker / "prefs.sqlite").string() +
+                             " (unable to open database file), keeping this session's values in memory"));
     PlayerPrefs::SetInt("session", 8);
     EXPECT_EQ(PlayerPrefs::GetInt("session"), 8);
+}
+
+namespace {
+
+void WriteNoise(const fs::path& file, int seed) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (int i = 0; i < 4096; ++i) out.put(static_cast<char>((i * 7919 + seed * 131) & 0xff));
+}
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs `check` in a child process that cannot write `dir` (root drops to an unprivileged
+// user, which root's own permission override would otherwise defeat). The child reports a
+// failed expectation on stderr and exits 1.
+void ExpectInFolderWeCannotWrite(const fs::path& dir, const std::function<bool()>& check) {
+    EXPECT_EXIT(
+        {
+            fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+            std::_Exit(check() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+}
+
+}  // namespace
+
+// A second corruption does not overwrite the first set-aside copy: every copy is kept.
+TEST_F(PrefsTest, EverySetAsideCopyIsKept) {
+    PlayerPrefs::Close();
+    std::vector<std::string> damaged;
+    for (int round = 0; round < 3; ++round) {
+        WriteNoise(db_, round);
+        damaged.push_back(Contents(db_));
+        nf::LogCapture log;
+        ASSERT_TRUE(PlayerPrefs::Open(db_));
+        const std::string copy = db_.string() + (round == 0 ? ".corrupt" : ".corrupt." + std::to_string(round + 1));
+        EXPECT_TRUE(log.contains("set aside as " + copy)) << round;
+        PlayerPrefs::SetInt("round", round);
+        PlayerPrefs::Close();
+    }
+    EXPECT_EQ(Contents(db_.string() + ".corrupt"), damaged[0]);
+    EXPECT_EQ(Contents(db_.string() + ".corrupt.2"), damaged[1]);
+    EXPECT_EQ(Contents(db_.string() + ".corrupt.3"), damaged[2]);
+}
+
+// A damaged store that cannot be moved is left exactly as it was, and no move is reported.
+TEST_F(PrefsTest, DamagedStoreThatCannotBeMovedIsLeftAndNotReportedMoved) {
+    PlayerPrefs::Close();
+    WriteNoise(db_, 7);
+    const std::string before = Contents(db_);
+    ExpectInFolderWeCannotWrite(dir_, [&] {
+        nf::LogCapture log;
+        const bool opened = PlayerPrefs::Open(db_);
+        PlayerPrefs::SetInt("session", 4);
+        const bool ok = opened && PlayerPrefs::GetInt("session") == 4 && !log.contains("set aside as") &&
+                        log.contains("is damaged and could not be set aside (") && !fs::exists(db_.string() + ".corrupt") &&
+                        Contents(db_) == before;
+        if (!ok) fprintf(stderr, "damaged store in a read-only folder mishandled\n");
+        return ok;
+    });
+    EXPECT_EQ(Contents(db_), before);
+}
+
+// A store that can be read but not written is opened read-only with a warning: its values
+// are there, nothing is changed.
+TEST_F(PrefsTest, ReadableStoreInAFolderWeCannotWriteOpensReadOnly) {
+    PlayerPrefs::SetInt("volume", 7);
+    PlayerPrefs::SetString("name", "me");
+    PlayerPrefs::Close();
+    const std::string before = Contents(db_);
+    ExpectInFolderWeCannotWrite(dir_, [&] {
+        nf::LogCapture log;
+        const bool opened = PlayerPrefs::Open(db_);
+        PlayerPrefs::SetInt("volume", 1);
+        PlayerPrefs::DeleteAll();
+        const bool ok = opened && log.contains("opened read-only, changes are not saved") &&
+                        PlayerPrefs::GetInt("volume") == 7 && PlayerPrefs::GetString("name") == "me" &&
+                        !log.contains("keeping this session's values in memory");
+        PlayerPrefs::Close();
+        if (!ok) fprintf(stderr, "read-only store not opened read-only\n");
+        return ok && Contents(db_) == before;
+    });
+    EXPECT_EQ(Contents(db_), before);
 }
 
 }  // namespace

@@ -174,6 +174,12 @@ TEST(TextParse, InvariantCaseTable) {
 
 // A comma-decimal C locale must not change any text we write or read.
 TEST(TextParse, CommaDecimalLocaleChangesNothing) {
+    // LOCPATH is put back on every exit: programs that later tests start inherit it.
+    struct RestoreLocPath {
+        const char* old = std::getenv("LOCPATH");
+        std::string value = old ? old : "";
+        ~RestoreLocPath() { old ? setenv("LOCPATH", value.c_str(), 1) : unsetenv("LOCPATH"); }
+    } restoreLocPath;
     std::string saved = std::setlocale(LC_ALL, nullptr);
     bool cLocale = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "de_DE.utf8") ||
                    std::setlocale(LC_ALL, "de_DE");

@@ -1,69 +1,19 @@
 // The play scene as drawn: the packaged song's round played by the bot, then the frame's draw
-// list (headless backend) and a window screenshot (SDL dummy driver, software renderer).
+// list (headless backend). The window's pixels are tested with the player's app (tests/shell).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <set>
 #include <string>
 
-#include "engine/gfx/sprite_renderer.hpp"
-#include "engine/gfx/world_render.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/render/render_system.hpp"
-#include "engine/sdl/sdl_app.hpp"
-#include "engine/sdl/sdl_codec_install.hpp"
-#include "engine/sdl/sdl_image_codec.hpp"
-#include "engine/sdl_test_support.hpp"
 #include "gameplay/bot_driver.hpp"
-#include "gameplay/judgement_text.hpp"
-#include "gameplay/round_fixture.hpp"
-#include "gameplay/round_visuals.hpp"
+#include "gameplay/visual_round_support.hpp"
 
 namespace nf::test {
 namespace {
-
-const std::set<std::string> kWords = {"PERFECT", "GOOD", "COOL", "BAD"};
-
-glm::vec2 Centre(const render::Quad& q) { return (q[0] + q[1] + q[2] + q[3]) * 0.25f; }
-
-// The screen position of a box's arrow.
-glm::vec2 IconOnScreen(const GameController& gc, const BoxBase& b) {
-    const SceneObject* icon = b.icon.get();
-    const glm::vec3 w = icon ? icon->transform()->position() : b.transform()->position();
-    const glm::vec3 s = gc.mainCamera->WorldToScreenPoint(w);
-    return {s.x, s.y};
-}
-
-bool HasQuadAt(const render::DrawList& list, glm::vec2 at, float tolerance) {
-    for (const render::DrawCommand& c : list.commands())
-        if (const auto* t = std::get_if<render::TexturedQuad>(&c.payload))
-            if (glm::length(Centre(t->corners) - at) <= tolerance) return true;
-    return false;
-}
-
-// The judgement word drawn in the list (with some alpha), or "".
-std::string DrawnWord(const render::DrawList& list, render::Rect* rect = nullptr) {
-    for (const render::DrawCommand& c : list.commands())
-        if (const auto* t = std::get_if<render::TextRun>(&c.payload))
-            if (kWords.count(t->text) && t->style.color.a > 0.05f) {
-                if (rect) *rect = t->rect;
-                return t->text;
-            }
-    return "";
-}
-
-class VisualRoundTest : public RoundTest {
-protected:
-    void SetUp() override {
-        RoundTest::SetUp();
-        RegisterGfxComponents();
-        InstallSdlImageCodec();   // the art is SVG: real sizes and pivots, not placeholders
-        LevelController::Destroy();
-        ASSERT_EQ(game::HandleOption({"notefall", "--song", "first_light"}, 1), 2);
-    }
-};
 
 TEST_F(VisualRoundTest, BoxesAreDrawnOnTheirLanesAndAPressShowsItsJudgementWord) {
     ASSERT_TRUE(h->LoadScene("Game"));
@@ -105,65 +55,6 @@ TEST_F(VisualRoundTest, BoxesAreDrawnOnTheirLanesAndAPressShowsItsJudgementWord)
             scoreShown |= t->text == RoundHudView::ScoreLine(gc->score, gc->combo, gc->missCount);
     EXPECT_TRUE(scoreShown);
     EXPECT_GT(gc->score, 0);
-}
-
-// The window's pixels of a played round: an arrow's colour on its lane and the judgement word
-// over the background.
-TEST_F(VisualRoundTest, WindowShowsBoxesAndTheJudgementText) {
-    h.reset();
-    std::string error;
-    auto app = SdlApp::Create(nf::test::HiddenTestWindow(), &error);
-    if (!app) GTEST_SKIP() << "no window: " << error;
-    ASSERT_TRUE(app->LoadScene("Game"));
-    gc = FindObjectOfType<GameController>();
-    ASSERT_NE(gc, nullptr);
-    RoundBot bot(RoundBot::Mode::OnLine);
-    const float dt = 1.0f / 60.0f;
-    render::Rect wordRect;
-    std::string word;
-    BoxBase* shown = nullptr;
-    for (int frame = 0; frame < 60 * 20; ++frame) {
-        app->engine().SetNextInput(bot.Plan(*gc, dt));
-        app->engine().Step(dt);
-        word = DrawnWord(app->lastDrawList(), &wordRect);
-        shown = nullptr;
-        gc->ForEachActiveBox([&](BoxBase* b) {
-            const glm::vec2 at = IconOnScreen(*gc, *b);
-            if (!shown && !b->isOpponent && !b->IsLongNote() && b->isShowNote && at.y > 300.0f && at.y < 900.0f)
-                shown = b;
-        });
-        if (!word.empty() && shown && bot.presses > 0) break;
-    }
-    ASSERT_FALSE(word.empty()) << "no judgement word drawn";
-    ASSERT_NE(shown, nullptr) << "no player box on screen";
-    const glm::vec2 at = IconOnScreen(*gc, *shown);
-    auto img = app->window().renderer().ReadPixels();
-    ASSERT_TRUE(img.has_value());
-    // Kept for a look by eye: the test's folder holds the frame checked.
-    app->window().SaveScreenshot((dir / "played_round.png").string());
-    if (const char* keep = std::getenv("NF_VISUAL_SHOT")) app->window().SaveScreenshot(keep);
-    auto pixel = [&](float x, float y) { return img->At(int(x), img->height - 1 - int(y)); };
-    // The arrow's rim (a point inside the box, off the white arrow) has the lane's colour.
-    static const std::array<std::array<int, 3>, 4> kLane = {
-        {{0xc2, 0x4b, 0xff}, {0x27, 0xc6, 0xf5}, {0x3e, 0xe0, 0x7a}, {0xff, 0x4d, 0x6a}}};
-    // A short box's arrow is 1.36 world units wide; the camera shows 2 x 5.69 units of height.
-    const float rim = 0.35f * 1.36f * float(img->height) / (2.0f * 5.69f);
-    const auto p = pixel(at.x - rim, at.y - rim);
-    const auto& want = kLane[size_t(shown->lane)];
-    EXPECT_NEAR(int(p.r), want[0], 40) << "lane " << shown->lane;
-    EXPECT_NEAR(int(p.g), want[1], 40);
-    EXPECT_NEAR(int(p.b), want[2], 40);
-    // Some pixel in the word's box differs from the background.
-    const auto bg = pixel(8.0f, 8.0f);
-    int changed = 0;
-    for (float y = wordRect.y; y < wordRect.y + wordRect.h; y += 2.0f)
-        for (float x = wordRect.x; x < wordRect.x + wordRect.w; x += 2.0f) {
-            const auto q = pixel(std::clamp(x, 0.0f, float(img->width - 1)), std::clamp(y, 0.0f, float(img->height - 1)));
-            changed += std::abs(int(q.r) - int(bg.r)) + std::abs(int(q.g) - int(bg.g)) + std::abs(int(q.b) - int(bg.b)) > 60;
-        }
-    EXPECT_GT(changed, 10) << "the judgement word left the background as it was";
-    gc = nullptr;
-    app.reset();
 }
 
 // A hold draws its line from the arrow up along its length, capped at the far end.

@@ -1,5 +1,7 @@
 #include "engine/analysis/beat_onset_analyzer.hpp"
 
+#include "engine/audio/audio_decode.hpp"
+
 #include <aubio/aubio.h>
 #include <sndfile.h>
 
@@ -7,6 +9,7 @@
 #include <chrono>
 #include <system_error>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace nf {
@@ -38,6 +41,45 @@ std::span<const Feature> Between(const std::vector<Feature>& features, float fro
     auto first = std::lower_bound(features.begin(), features.end(), from, less);
     auto last = std::lower_bound(first, features.end(), to, less);
     return {first, last};
+}
+
+// Beats on each side of a beat whose intervals set its local tempo.
+constexpr int kTempoNeighbourBeats = 4;
+
+float MedianOf(std::vector<float>& values) {
+    auto mid = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), mid, values.end());
+    return *mid;
+}
+
+// A period brought into the octave of `reference` (within a factor of sqrt 2 of it).
+float IntoOctaveOf(float period, float reference) {
+    constexpr float kHalfOctave = std::numbers::sqrt2_v<float>;
+    for (int i = 0; i < 8 && period < reference / kHalfOctave; ++i) period *= 2.0f;
+    for (int i = 0; i < 8 && period > reference * kHalfOctave; ++i) period *= 0.5f;
+    return period;
+}
+
+// Each beat's tempo becomes the settled tempo at that beat: 60 s over the median of the
+// beat intervals around it in the final track, taken in the octave of the whole track's
+// median interval. The tracker's own estimate at the moment a beat was found lags the
+// track, and its first beats can fall on off-beats as well, an octave off; the track it
+// settles on is not. A lone beat keeps the tracker's figure.
+void SettleBeatTempos(std::vector<BeatFeature>& beats) {
+    const int n = int(beats.size());
+    if (n < 2) return;
+    std::vector<float> intervals(size_t(n - 1));
+    for (int i = 0; i + 1 < n; ++i) intervals[size_t(i)] = beats[size_t(i + 1)].timestamp - beats[size_t(i)].timestamp;
+    std::vector<float> window = intervals;
+    const float track = MedianOf(window);
+    if (!(track > 0.0f)) return;
+    for (int i = 0; i < n; ++i) {
+        const int from = std::max(0, i - kTempoNeighbourBeats);
+        const int to = std::min(n - 1, i + kTempoNeighbourBeats);  // intervals [from, to)
+        window.assign(intervals.begin() + from, intervals.begin() + to);
+        const float local = MedianOf(window);
+        beats[size_t(i)].bpm = 60.0f / (local > 0.0f ? IntoOctaveOf(local, track) : track);
+    }
 }
 
 }  // namespace
@@ -77,29 +119,16 @@ const char* ToString(AnalysisState state) {
 // Decoding
 
 std::optional<PcmBuffer> DecodeAudioFile(const std::string& path, std::string* error) {
-    SF_INFO info{};
-    SndfilePtr file(sf_open(path.c_str(), SFM_READ, &info));
-    if (!file) {
-        if (error) *error = "cannot read audio file " + path + ": " + sf_strerror(nullptr);
-        return std::nullopt;
-    }
-    if (info.channels <= 0 || info.channels > kMaxChannels || info.samplerate <= 0) {
-        if (error) *error = "unsupported audio layout in " + path;
+    std::string reason;
+    auto decoded = DecodeAudioFileChecked(path, &reason);
+    if (!decoded) {
+        if (error) *error = "cannot read audio file " + path + ": " + reason;
         return std::nullopt;
     }
     PcmBuffer pcm;
-    pcm.channels = info.channels;
-    pcm.sampleRate = info.samplerate;
-    // Read in blocks: frame counts of compressed files are estimates.
-    constexpr sf_count_t kBlock = 16384;
-    std::vector<float> block(size_t(kBlock) * info.channels);
-    if (info.frames > 0 && info.frames < (sf_count_t(1) << 31))
-        pcm.samples.reserve(size_t(info.frames) * info.channels);
-    for (;;) {
-        sf_count_t got = sf_readf_float(file.get(), block.data(), kBlock);
-        if (got <= 0) break;
-        pcm.samples.insert(pcm.samples.end(), block.begin(), block.begin() + got * info.channels);
-    }
+    pcm.samples = std::move(decoded->pcm);
+    pcm.channels = decoded->channels;
+    pcm.sampleRate = decoded->frequency;
     return pcm;
 }
 
@@ -360,6 +389,7 @@ void BeatOnsetAnalyzer::Run(std::unique_ptr<detail::AnalysisSource> source, floa
             const float period = float(aubio_tempo_get_period_s(tempo.get()));
             b.back().length = period > 0.0f ? period : 0.0f;
         }
+        SettleBeatTempos(b);
         return std::make_shared<const AnalysisResult>(std::move(o), std::move(b), seconds);
     };
 

@@ -56,8 +56,8 @@ struct PcmBuffer {
     int64_t frames() const { return channels > 0 ? int64_t(samples.size()) / channels : 0; }
 };
 
-// Decodes a whole file with libsndfile (WAV, OGG, FLAC, MP3). Returns nothing and
-// fills *error when the file cannot be read.
+// Decodes a whole file with the checked decoder (audio_decode.hpp). Returns nothing
+// and fills *error when the file cannot be read, is cut short or is too long.
 std::optional<PcmBuffer> DecodeAudioFile(const std::string& path, std::string* error = nullptr);
 
 // Every tuning choice of the analysis, in one place. The defaults were tuned on
@@ -104,7 +104,8 @@ struct OnsetFeature {
 struct BeatFeature {
     float timestamp;  // seconds from the start of the clip
     float length;     // seconds to the next beat (the last beat: one beat period)
-    float bpm;        // the beat tracker's tempo estimate when this beat was found
+    float bpm;        // the settled tempo at this beat: 60 s over the median interval
+                      // of the beats around it, in the octave of the whole track
 };
 
 // The analysis of one clip: both tracks in time order. Immutable once published.

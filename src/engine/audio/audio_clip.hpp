@@ -4,6 +4,8 @@
 // - Decoding goes through libsndfile (WAV, OGG/Vorbis, FLAC, MP3 and whatever else the
 //   installed libsndfile reads), from a file path, from bytes in memory, or from a logical
 //   content path ("Audio/click" -> <content>/Audio/click.wav|.ogg|.flac|.mp3).
+// - Decoding is checked (audio_decode.hpp): no header is trusted, a stream cut short of
+//   any codec is an error, and no clip is longer than kMaxAudioSeconds.
 // - A load that fails (missing file, not audio, truncated data, absurd sizes) returns null
 //   and logs one error line "Audio clip '<name>' could not be loaded: <reason>". Nothing
 //   throws and nothing is left half-made.
@@ -25,15 +27,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/audio_decode.hpp"
+
 namespace nf {
 
 class AudioClip {
     struct Token {};
 
 public:
-    // Longest clip we decode: one hour of 8-channel 48 kHz audio is far beyond any song.
-    static constexpr int64_t kMaxSamples = int64_t(48000) * 3600 * 8;
-    static constexpr int kMaxChannels = 8;
+    static constexpr int kMaxChannels = kMaxAudioChannels;
 
     static std::shared_ptr<AudioClip> LoadFromFile(const std::filesystem::path& path,
                                                    std::string name = {});

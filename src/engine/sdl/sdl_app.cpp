@@ -48,17 +48,16 @@ void SdlApp::Draw() {
     r.Draw(list_);
 }
 
+void SdlApp::SetPaused(bool paused) {
+    if (onPauseChanged) onPauseChanged(paused);
+    engine_->SetPaused(paused);
+}
+
 void SdlApp::Frame(float dt) {
     AppEvents app;
     InputSnapshot input = window_->PumpEvents(app);
-    if (app.paused) {
-        if (onPauseChanged) onPauseChanged(true);
-        engine_->SetPaused(true);
-    }
-    if (app.resumed) {
-        if (onPauseChanged) onPauseChanged(false);
-        engine_->SetPaused(false);
-    }
+    // Coming back: the game resumes before it sees the frame's input.
+    if (app.resumed) SetPaused(false);
     for (const std::string& path : app.droppedFiles)
         if (onDroppedFile) onDroppedFile(path);
     if (app.quitRequested) {
@@ -71,6 +70,9 @@ void SdlApp::Frame(float dt) {
     engine_->SetNextInput(std::move(input));
     engine_->Step(dt);
     ++frames_;
+    // Going away: the frame that ends every held key and touch runs first, so the game sees
+    // them end (a long note held when the window lost focus) before it pauses.
+    if (app.paused) SetPaused(true);
     window_->Present();
     if (engine_->quitRequested()) {
         engine_->Quit();

@@ -2,11 +2,12 @@
 // The windowed game's frame loop: an SDL window, the audio device and an Engine.
 //
 // Each frame: pump SDL events into the engine's next input; app events map to the engine
-// (focus lost / minimised -> SetPaused(true), back -> SetPaused(false), window closed ->
-// Quit, dropped files -> onDroppedFile); the engine steps by the real frame time (or a
-// fixed dt); at the frame's render point (FrameHooks Render) the draw list is built with
-// RenderSystem::Build and drawn with the SDL renderer, cleared with the main camera's
-// background colour; then the frame is presented.
+// (back -> SetPaused(false) before the step; focus lost / minimised -> SetPaused(true) after
+// the step, so the frame that releases every held key and cancels every touch reaches the
+// game while it still runs; window closed -> Quit, dropped files -> onDroppedFile); the
+// engine steps by the real frame time (or a fixed dt); at the frame's render point
+// (FrameHooks Render) the draw list is built with RenderSystem::Build and drawn with the SDL
+// renderer, cleared with the main camera's background colour; then the frame is presented.
 //
 // While the app lives, its SdlRenderer is the active render backend (textures, real-font
 // text measurement); the headless backend is put back when it closes. No audio device is not
@@ -81,6 +82,7 @@ public:
 private:
     SdlApp() = default;
     void Draw();
+    void SetPaused(bool paused);
 
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<Engine> engine_;

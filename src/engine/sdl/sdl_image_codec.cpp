@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/core/log.hpp"
+#include "engine/sdl/svg_size.hpp"
 #include "engine/store/files.hpp"
 
 namespace nf {
@@ -96,60 +97,6 @@ std::uint32_t Be32(const std::uint8_t* p) {
 }
 std::uint32_t Le16(const std::uint8_t* p) { return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8); }
 
-// Pixels per SVG length unit, rounded up (the rasteriser's 96 dpi).
-double SvgUnitScale(std::string_view unit) {
-    if (unit.empty() || unit == "px") return 1.0;
-    if (unit == "pt") return 1.34;
-    if (unit == "pc") return 16.0;
-    if (unit == "mm") return 3.78;
-    if (unit == "cm") return 37.8;
-    if (unit == "in") return 96.0;
-    if (unit == "em" || unit == "ex") return 16.0;
-    return 0.0;  // % and the unknown ones: relative, no size of their own
-}
-
-// The largest length the root <svg> element declares (width, height or a viewBox extent).
-double SvgDeclaredSide(std::string_view text) {
-    size_t start = text.find("<svg");
-    if (start == std::string_view::npos) return 0.0;
-    size_t end = text.find('>', start);
-    std::string_view tag = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    double largest = 0.0;
-    auto numbersAfter = [&](std::string_view attr, bool allNumbers) {
-        size_t at = 0;
-        while ((at = tag.find(attr, at)) != std::string_view::npos) {
-            bool boundary = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' || tag[at - 1] == '\r');
-            at += attr.size();
-            if (!boundary) continue;
-            size_t q = tag.find_first_of("\"'", at);
-            if (q == std::string_view::npos) return;
-            size_t close = tag.find(tag[q], q + 1);
-            if (close == std::string_view::npos) return;
-            std::string value(tag.substr(q + 1, close - q - 1));
-            const char* c = value.c_str();
-            while (*c) {
-                char* next = nullptr;
-                double v = std::strtod(c, &next);
-                if (next == c) {
-                    ++c;
-                    continue;
-                }
-                std::string_view rest(next);
-                size_t unitLen = 0;
-                while (unitLen < rest.size() && std::isalpha(static_cast<unsigned char>(rest[unitLen]))) ++unitLen;
-                double scale = allNumbers ? 1.0 : SvgUnitScale(rest.substr(0, unitLen));
-                largest = std::max(largest, std::fabs(v) * scale);
-                c = next + unitLen;
-                if (!allNumbers) break;
-            }
-        }
-    };
-    numbersAfter("width=", false);
-    numbersAfter("height=", false);
-    numbersAfter("viewBox=", true);
-    return largest;
-}
-
 // Width and height a file's header declares, for the formats whose header says it plainly.
 // Lets a hostile header be refused before the decoder allocates for it.
 std::optional<std::pair<double, double>> DeclaredSize(std::span<const std::uint8_t> b) {
@@ -178,12 +125,35 @@ std::optional<std::pair<double, double>> DeclaredSize(std::span<const std::uint8
         }
         return std::nullopt;
     }
-    std::string_view text(reinterpret_cast<const char*>(b.data()), std::min<size_t>(b.size(), 4096));
-    if (text.find("<svg") != std::string_view::npos) {
-        double side = SvgDeclaredSide(text);
-        return std::pair<double, double>{side, side};
-    }
     return std::nullopt;
+}
+
+bool WithinLimit(double width, double height, std::string* error) {
+    if (width <= kMaxImageSide && height <= kMaxImageSide) return true;
+    SetError(error, "declared size " + std::to_string(static_cast<long long>(width)) + "x" +
+                        std::to_string(static_cast<long long>(height)) + " exceeds the limit of " +
+                        std::to_string(kMaxImageSide) + " pixels");
+    return false;
+}
+
+// Markup (after an optional byte-order mark and white space): SDL's own SVG test looks for
+// "<svg" in the first 4 KB only, and a longer prologue must not skip the size check.
+bool LooksLikeXml(std::span<const std::uint8_t> b) {
+    size_t i = b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF ? 3 : 0;
+    while (i < b.size() && std::isspace(b[i])) ++i;
+    return i < b.size() && b[i] == '<';
+}
+
+// SVG: the parsed document's size is checked, then the rasteriser is told that size, so
+// whatever it reads itself it never draws more pixels than were checked.
+SDL_Surface* RasteriseSvg(std::span<const std::uint8_t> bytes, SDL_RWops* rw, std::string* error) {
+    auto size = ReadSvgSize(bytes, error);
+    if (!size || !WithinLimit(size->width, size->height, error)) return nullptr;
+    const int w = std::max(1, static_cast<int>(std::ceil(size->width)));
+    const int h = std::max(1, static_cast<int>(std::ceil(size->height)));
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+    if (!s) SetError(error, IMG_GetError());
+    return s;
 }
 
 }  // namespace
@@ -197,23 +167,24 @@ std::optional<render::Image> DecodeImage(std::span<const std::uint8_t> bytes, st
         SetError(error, "file of " + std::to_string(bytes.size()) + " bytes is too large");
         return std::nullopt;
     }
-    if (auto declared = DeclaredSize(bytes)) {
-        if (declared->first > kMaxImageSide || declared->second > kMaxImageSide) {
-            SetError(error, "declared size " + std::to_string(static_cast<long long>(declared->first)) + "x" +
-                                std::to_string(static_cast<long long>(declared->second)) + " exceeds the limit of " +
-                                std::to_string(kMaxImageSide) + " pixels");
-            return std::nullopt;
-        }
-    }
+    if (auto declared = DeclaredSize(bytes); declared && !WithinLimit(declared->first, declared->second, error))
+        return std::nullopt;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
         SetError(error, SDL_GetError());
         return std::nullopt;
     }
-    SDL_Surface* s = IMG_Load_RW(rw, 1);
-    if (!s) {
-        SetError(error, IMG_GetError());
-        return std::nullopt;
+    SDL_Surface* s = nullptr;
+    if (IMG_isSVG(rw) || LooksLikeXml(bytes)) {
+        s = RasteriseSvg(bytes, rw, error);
+        SDL_RWclose(rw);
+        if (!s) return std::nullopt;
+    } else {
+        s = IMG_Load_RW(rw, 1);
+        if (!s) {
+            SetError(error, IMG_GetError());
+            return std::nullopt;
+        }
     }
     return FromSurface(s, error);
 }

@@ -16,7 +16,8 @@ namespace nf {
 inline constexpr size_t kMaxImageFileBytes = 64u * 1024u * 1024u;
 inline constexpr int kMaxImageSide = 8192;
 
-// PNG, SVG (and whatever else SDL2_image knows) from bytes. On failure returns nullopt and
+// PNG, SVG (and whatever else SDL2_image knows) from bytes. Raster headers and the parsed
+// SVG document are size-checked before anything is decoded. On failure returns nullopt and
 // sets *error.
 std::optional<render::Image> DecodeImage(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 

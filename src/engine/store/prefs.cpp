@@ -25,27 +25,35 @@ public:
     bool open(const std::filesystem::path& path) {
         close();
         path_ = path;
+        readOnly_ = false;
         std::error_code ec;
         if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-        OpenResult r = tryOpen(path.string());
+        // An empty file is a store whose values were lost (a crash while it was first made):
+        // it is started afresh, and said so.
+        if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) == 0 && !ec)
+            Debug::LogError("preferences: " + path.string() + " is empty; starting a new store");
+        std::string reason;
+        OpenResult r = tryOpen(path.string(), &reason);
         if (r == OpenResult::Corrupt) {
-            // Keep the damaged file (and its journal, which belongs to it) for inspection and
-            // start a fresh store in its place.
-            Debug::LogError("preferences: " + path.string() + " is damaged; set aside as " + path.string() +
-                            ".corrupt, starting a new store");
-            for (const char* suffix : {"", "-wal", "-shm"}) {
-                std::filesystem::path from(path.string() + suffix);
-                if (std::filesystem::exists(from, ec))
-                    std::filesystem::rename(from, std::filesystem::path(path.string() + ".corrupt" + suffix), ec);
-            }
-            r = tryOpen(path.string());
+            if (!setAside(path)) return openInMemory();
+            r = tryOpen(path.string(), &reason);
+        }
+        if (r == OpenResult::Failed && std::filesystem::is_regular_file(path, ec) &&
+            tryOpenReadOnly(path) == OpenResult::Ok) {
+            readOnly_ = true;
+            Debug::LogWarning("preferences: " + path.string() + " cannot be written (" + reason +
+                              "); opened read-only, changes are not saved");
+            return true;
         }
         if (r != OpenResult::Ok) {
-            Debug::LogError("preferences: cannot open " + path.string() + ", keeping this session's values in memory");
-            if (tryOpen(":memory:") != OpenResult::Ok) return false;
+            Debug::LogError("preferences: cannot open " + path.string() + " (" + reason +
+                            "), keeping this session's values in memory");
+            return openInMemory();
         }
         return true;
     }
+
+    bool readOnly() const { return readOnly_; }
 
     void close() {
         for (auto* s : {&getStmt_, &setStmt_, &hasStmt_, &delStmt_}) {
@@ -112,7 +120,7 @@ public:
 
     void exec(const char* sql) {
         ensureOpen();
-        if (!db_) return;
+        if (!db_ || readOnly_) return;
         char* err = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
             Debug::LogError(std::string("preferences: ") + (err ? err : "error"));
@@ -133,9 +141,11 @@ private:
         return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
     }
 
-    OpenResult tryOpen(const std::string& file) {
+    // Opens read-write, creating the file and its table. *reason says why it failed.
+    OpenResult tryOpen(const std::string& file, std::string* reason) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+            *reason = db ? sqlite3_errmsg(db) : "out of memory";
             if (db) sqlite3_close(db);
             return OpenResult::Failed;
         }
@@ -145,8 +155,11 @@ private:
             "PRAGMA synchronous=NORMAL;"
             "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
         int rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
+        // A store that opens but cannot be written (read-only file or folder) is no writable store.
+        if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) rc = SQLITE_READONLY;
         if (rc != SQLITE_OK) {
             bool corrupt = isCorruption(sqlite3_extended_errcode(db)) || isCorruption(rc);
+            *reason = rc == SQLITE_READONLY ? sqlite3_errstr(rc) : sqlite3_errmsg(db);
             sqlite3_close(db);
             return corrupt ? OpenResult::Corrupt : OpenResult::Failed;
         }
@@ -155,6 +168,41 @@ private:
             sqlite3_close(db);
             return OpenResult::Corrupt;
         }
+        return adopt(db);
+    }
+
+    // Opens an existing store for reading only. Nothing else can write it (its folder or
+    // file is read-only to us), so it is opened immutable: no journal files are needed.
+    OpenResult tryOpenReadOnly(const std::filesystem::path& file) {
+        char* uri = sqlite3_mprintf("file:%s?immutable=1", file.c_str());
+        if (!uri) return OpenResult::Failed;
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(uri, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_free(uri);
+        if (rc != SQLITE_OK || !quickCheckOk(db) || !hasPrefsTable(db)) {
+            if (db) sqlite3_close(db);
+            return OpenResult::Failed;
+        }
+        db_ = db;
+        if (!prepare("SELECT type, value FROM prefs WHERE key = ?1", &getStmt_) ||
+            !prepare("SELECT 1 FROM prefs WHERE key = ?1", &hasStmt_)) {
+            close();
+            return OpenResult::Failed;
+        }
+        return OpenResult::Ok;
+    }
+
+    static bool hasPrefsTable(sqlite3* db) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &st,
+                               nullptr) != SQLITE_OK)
+            return false;
+        const bool found = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        return found;
+    }
+
+    OpenResult adopt(sqlite3* db) {
         db_ = db;
         bool ok = prepare("SELECT type, value FROM prefs WHERE key = ?1", &getStmt_) &&
                   prepare("INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
@@ -179,6 +227,48 @@ private:
         return ok;
     }
 
+    // Moves a damaged store (and the journal that belongs to it) to the first free
+    // "<file>.corrupt", "<file>.corrupt.2", ... so that every earlier copy is kept. False when
+    // it could not be moved: the damaged file is then left untouched.
+    bool setAside(const std::filesystem::path& path) {
+        std::error_code ec;
+        const std::filesystem::path target = FreeSetAsideName(path);
+        std::filesystem::rename(path, target, ec);
+        if (ec) {
+            Debug::LogError("preferences: " + path.string() + " is damaged and could not be set aside (" +
+                            ec.message() + "); keeping this session's values in memory");
+            return false;
+        }
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const std::filesystem::path from(path.string() + suffix);
+            if (!std::filesystem::exists(from, ec)) continue;
+            std::filesystem::rename(from, std::filesystem::path(target.string() + suffix), ec);
+            // A journal left beside the fresh store would be replayed into it.
+            if (ec) std::filesystem::remove(from, ec);
+            if (ec) {
+                Debug::LogError("preferences: the journal " + from.string() + " could not be moved (" +
+                                ec.message() + "); keeping this session's values in memory");
+                return false;
+            }
+        }
+        Debug::LogError("preferences: " + path.string() + " is damaged; set aside as " + target.string() +
+                        ", starting a new store");
+        return true;
+    }
+
+    static std::filesystem::path FreeSetAsideName(const std::filesystem::path& path) {
+        std::error_code ec;
+        std::filesystem::path name(path.string() + ".corrupt");
+        for (int n = 2; std::filesystem::exists(name, ec) || std::filesystem::exists(name.string() + "-wal", ec); ++n)
+            name = path.string() + ".corrupt." + std::to_string(n);
+        return name;
+    }
+
+    bool openInMemory() {
+        std::string reason;
+        return tryOpen(":memory:", &reason) == OpenResult::Ok;
+    }
+
     bool prepare(const char* sql, sqlite3_stmt** out) {
         return sqlite3_prepare_v2(db_, sql, -1, out, nullptr) == SQLITE_OK;
     }
@@ -188,6 +278,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
+    bool readOnly_ = false;
     std::filesystem::path path_;
     sqlite3_stmt* getStmt_ = nullptr;
     sqlite3_stmt* setStmt_ = nullptr;

@@ -8,8 +8,12 @@
 // - Keys and values are only ever bound as parameters, never spliced into SQL.
 // - The store opens lazily at <persistent data>/prefs.sqlite; tests call Open() with a
 //   file of their own. A damaged file (bad header or pages failing PRAGMA quick_check) is
-//   renamed aside to <file>.corrupt with its journal, and a fresh store starts in its place.
-//   If no file can be opened at all, the store logs it and runs from memory for the session.
+//   renamed aside with its journal to the first free <file>.corrupt, <file>.corrupt.2, ...
+//   (every earlier copy is kept), and a fresh store starts in its place. When it cannot be
+//   moved it is left as it is and the session runs from memory.
+// - A store that can be read but not written (read-only file or folder) is opened
+//   read-only with a warning: reads see its values, writes change nothing.
+// - If no file can be opened at all, the store logs why and runs from memory for the session.
 #include <filesystem>
 #include <string>
 #include <string_view>
