@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     nf::AssetPackService::SetLocalPackFolder(Folder());
     nf::AssetDeliveryDownload* loader = nf::AssetDeliveryDownload::Instance();
+    // The loader's object goes before the engine's statics do at exit.
+    static const bool dropAtExit = [] {
+        std::atexit([] {
+            nf::Debug::SetStderrEnabled(false);
+            if (nf::AssetDeliveryDownload* l = nf::AssetDeliveryDownload::Instance()) nf::DestroyImmediate(l->gameObject());
+        });
+        return true;
+    }();
+    (void)dropAtExit;
     nf::Song song;
     song.id = "fuzz";
     song.weekId = "fuzzpack";
