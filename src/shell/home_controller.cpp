@@ -5,7 +5,7 @@
 #include "foundation/game_constants.hpp"
 #include "foundation/level_controller.hpp"
 #include "foundation/player_profile_prefs.hpp"
-#include "foundation/scene_loading.hpp"
+#include "shell/scene_loading.hpp"
 #include "services/ads_manager.hpp"
 #include "shell/game_intro_controller.hpp"
 

@@ -5,7 +5,7 @@
 #include "foundation/game_constants.hpp"
 #include "foundation/level_controller.hpp"
 #include "foundation/player_notice.hpp"
-#include "foundation/scene_loading.hpp"
+#include "shell/scene_loading.hpp"
 #include "music/audio_manager.hpp"
 #include "platform/analytics.hpp"
 #include "services/ads_manager.hpp"

@@ -4,7 +4,7 @@
 #include "foundation/asset_delivery_download.hpp"
 #include "foundation/level_controller.hpp"
 #include "foundation/player_notice.hpp"
-#include "foundation/scene_loading.hpp"
+#include "shell/scene_loading.hpp"
 #include "music/audio_manager.hpp"
 
 namespace nf {

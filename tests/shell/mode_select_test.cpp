@@ -6,7 +6,7 @@
 
 #include "engine/core/object.hpp"
 #include "foundation/asset_delivery_download.hpp"
-#include "foundation/toast_manager.hpp"
+#include "shell/toast_manager.hpp"
 #include "gameplay/map_data.hpp"
 #include "platform/asset_pack_service.hpp"
 #include "services/ads_manager.hpp"

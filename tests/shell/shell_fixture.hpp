@@ -18,7 +18,7 @@
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/level_controller.hpp"
-#include "foundation/scene_loading.hpp"
+#include "shell/scene_loading.hpp"
 #include "music/song_catalog.hpp"
 #include "shell/game_app.hpp"
 #include "support/test_dirs.hpp"
