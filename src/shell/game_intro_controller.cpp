@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/prefs_storage.hpp"
+#include "shell/game_intro_storage.hpp"
 
 namespace nf {
 
@@ -21,7 +21,7 @@ void GameIntroController::Awake() { CurrentSlot<GameIntroController>::Set(this);
 void GameIntroController::OnDestroy() { CurrentSlot<GameIntroController>::ClearIf(this); }
 
 std::optional<GameIntroData> GameIntroController::GetGameIntroDataAvaiable() const {
-    GameIntroStorage& seen = StorageRegistry::Instance().GetGameIntroStorage();
+    GameIntroStorage& seen = GameIntroStorage::Shared();
     for (const GameIntroData& clip : gameIntroDataConfig.listGameIntroData)
         if (!seen.IsIntroSeen(clip)) return clip;
     return std::nullopt;
@@ -61,7 +61,7 @@ void GameIntroController::PlayGameIntro() {
         p->Play();
         length = p->GetLength();
     }
-    StorageRegistry::Instance().GetGameIntroStorage().MarkIntroSeen(*currentIntro);
+    GameIntroStorage::Shared().MarkIntroSeen(*currentIntro);
     finishRoutine = StartCoroutine(FinishGameIntro(length));
 }
 

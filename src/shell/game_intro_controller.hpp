@@ -7,7 +7,7 @@
 
 #include "engine/core/current_slot.hpp"
 #include "engine/core/engine.hpp"
-#include "foundation/game_intro_data.hpp"
+#include "shell/game_intro_data.hpp"
 #include "music/youtube_video_player.hpp"
 
 namespace nf {
