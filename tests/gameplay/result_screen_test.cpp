@@ -1,0 +1,185 @@
+// The result and week-clear screens' texts, their buttons, and unlocking a song by adverts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <optional>
+
+#include "engine/core/process_state.hpp"
+#include "engine/store/prefs.hpp"
+#include "foundation/game_constants.hpp"
+#include "foundation/game_static.hpp"
+#include "foundation/toast_manager.hpp"
+#include "gameplay/result_screen_text.hpp"
+#include "gameplay/round_score.hpp"
+#include "platform/analytics.hpp"
+
+namespace nf::test {
+namespace {
+
+namespace rs = result_screen;
+
+Song MakeSong(std::string id, std::string singer, std::string name) {
+    Song s;
+    s.id = std::move(id);
+    s.singer = std::move(singer);
+    s.songName = std::move(name);
+    return s;
+}
+
+// The text that the reveal shows once it has ended.
+std::string Revealed(const rs::ResultLines& l) {
+    return l.info + l.score + l.perform + (l.showTop ? l.top : "");
+}
+
+rs::ResultLines LinesFor(const round_score::Counts& c, int passed) {
+    const float accuracy = round_score::Accuracy(c);
+    const int top = round_score::TopPercent(accuracy, round_score::PerfectPercent(c.perfect, passed));
+    return rs::BuildResultLines(MakeSong("first-light", "Notefall Band", "First Light"), 1, 1234, 5678, c, accuracy, top);
+}
+
+TEST(ResultReveal, ShowsEveryLineForARankOfNinety) {
+    const rs::ResultLines l = LinesFor({1, 1, 1, 1, 1}, 5);
+    EXPECT_EQ(Revealed(l),
+              "Notefall Band - First Light - normal\nScore:1,234 - <color=#FBEF73>High score: 5,678</color>\n"
+              "<color=#43FFED>Sick:1</color> - <color=#44FF46>Good:1</color> - Bad:1 - <color=#B3B3B3>Shit:1</color> - "
+              "<color=#FF5F5F>Misses:1</color> - Accuracy:50%\n<color=#4BCEFF>Top 90% player</color>");
+}
+
+TEST(ResultReveal, StopsAtTheAccuracyForARankOfNinetyOne) {
+    const rs::ResultLines l = LinesFor({1, 1, 1, 3, 0}, 6);
+    EXPECT_FALSE(l.showTop);
+    const std::string shown = Revealed(l);
+    EXPECT_EQ(shown.substr(shown.size() - 12), "Accuracy:50%");
+    EXPECT_NE(l.top.find("Top 91%"), std::string::npos);
+}
+
+TEST(ResultReveal, EdgeCases) {
+    struct Case {
+        const char* name;
+        round_score::Counts counts;
+        float accuracy;
+        int top;
+        bool showTop;
+        const char* performEnd;
+    } cases[] = {
+        {"fractional accuracy", {1, 0, 0, 0, 0}, 87.25f, 20, true, "Accuracy:87.25%"},
+        {"perfect play ranks top 1", {10, 0, 0, 0, 0}, 100.0f, 1, true, "Accuracy:100%"},
+        {"nothing judged has no rank", {0, 0, 0, 0, 0}, 100.0f, 1, false, "Accuracy:100%"},
+        {"rank 91 hidden", {1, 0, 0, 0, 0}, 50.0f, 91, false, "Accuracy:50%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const rs::ResultLines l = rs::BuildResultLines(MakeSong("s", "A", "B"), 2, 0, 0, c.counts, c.accuracy, c.top);
+        EXPECT_EQ(l.showTop, c.showTop);
+        const std::string end = c.performEnd;
+        EXPECT_EQ(l.perform.substr(l.perform.size() - end.size()), end);
+        EXPECT_EQ(l.info, "A - B - hard");
+    }
+}
+
+TEST(WeekClearReveal, NextWeekBlock) {
+    const Song cur = MakeSong("w1a", "Notefall Band", "First Light");
+    const std::vector<Song> two = {MakeSong("w2a", "Echo", "Alpha"), MakeSong("w2b", "Echo", "Beta")};
+    const std::vector<Song> one = {MakeSong("w2a", "Echo", "Alpha")};
+    struct Case {
+        const char* name;
+        std::vector<Song> next;
+        bool canUnlock;
+        bool shown;
+        const char* text;
+    } cases[] = {
+        {"two songs", two, true, true, "<color=#FBEF73>ECHO</color>\nAlpha - Beta"},
+        {"one song, no trailing separator", one, true, true, "<color=#FBEF73>ECHO</color>\nAlpha"},
+        {"last week", {}, true, false, ""},
+        {"next week already open", two, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const rs::WeekClearLines l = rs::BuildWeekClearLines(cur, 1, 1234, 5678, c.next, c.canUnlock);
+        EXPECT_EQ(l.info, "NOTEFALL BAND - NORMAL");
+        EXPECT_EQ(l.score, "\nScore:1,234 - <color=#FBEF73>High score: 5,678</color>");
+        EXPECT_EQ(l.showNextWeek, c.shown);
+        EXPECT_EQ(l.nextWeek, c.text);
+    }
+}
+
+TEST(ResultButtonsTable, StoryAndFreePlayByLockState) {
+    using Lock = rs::SongLock;
+    struct Case {
+        const char* name;
+        bool freePlay;
+        Lock current;
+        std::optional<Lock> next;
+        rs::ResultButtons want;
+    } cases[] = {
+        {"story, all locked", false, {false, 3}, Lock{false, 2}, {false, true, false, false, false, "", ""}},
+        {"story, all open", false, {true, 0}, Lock{true, 0}, {false, true, false, false, false, "", ""}},
+        {"free, both open", true, {true, 0}, Lock{true, 0}, {true, true, false, true, false, "", ""}},
+        {"free, current locked", true, {false, 3}, Lock{true, 0}, {true, true, false, false, true, "x3", ""}},
+        {"free, next locked", true, {true, 0}, Lock{false, 2}, {true, false, true, true, false, "", "x2"}},
+        {"free, both locked", true, {false, 1}, Lock{false, 2}, {true, false, true, false, true, "x1", "x2"}},
+        {"free, no next song", true, {true, 0}, std::nullopt, {true, true, false, true, false, "", ""}},
+        {"free, own unlock flag but not stored", true, {false, 0}, std::nullopt, {true, true, false, false, true, "x0", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const rs::ResultButtons b = rs::ChooseButtons(c.freePlay, c.current, c.next);
+        EXPECT_EQ(b.home, c.want.home);
+        EXPECT_EQ(b.next, c.want.next);
+        EXPECT_EQ(b.unlockAndNext, c.want.unlockAndNext);
+        EXPECT_EQ(b.replay, c.want.replay);
+        EXPECT_EQ(b.unlockAndReplay, c.want.unlockAndReplay);
+        EXPECT_EQ(b.adsRemainCurrent, c.want.adsRemainCurrent);
+        EXPECT_EQ(b.adsRemainNext, c.want.adsRemainNext);
+    }
+}
+
+class UnlockByAdvertTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        dir = std::filesystem::temp_directory_path() /
+              ("result_unlock_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        std::filesystem::create_directories(dir);
+        ProcessState::ResetAll();
+        GameConstants::ResetToDefaults();
+        ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite"));
+    }
+    void TearDown() override {
+        PlayerPrefs::Close();
+        ProcessState::ResetAll();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+TEST_F(UnlockByAdvertTest, CostThreeUnlocksOnTheThirdAdvertWithOneToast) {
+    Song s = MakeSong("echo-song", "Echo", "Alpha");
+    s.IsOnline = true;
+    s.costAds = 3;
+    const std::string key = "echo-song";
+    auto recorder = analytics::Analytics::UseMemoryRecorder();
+    std::vector<bool> unlockedAfter;
+    for (int i = 0; i < 3; ++i) {
+        unlockedAfter.push_back(rs::CountWatchedAdvert(s, key));
+        EXPECT_EQ(GameStatic::getNumberAdsOfSong(key), i + 1);
+        EXPECT_EQ(rs::ReadSongLock(s, key).remainingAdverts, 2 - i);
+    }
+    EXPECT_EQ(unlockedAfter, (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(GameStatic::isSongUnlock(key));
+    EXPECT_EQ(std::count(ToastManager::shown().begin(), ToastManager::shown().end(), "Unlock song success!"), 1);
+}
+
+TEST_F(UnlockByAdvertTest, APriceOfZeroUnlocksOnTheFirstAdvert) {
+    Song s = MakeSong("free-song", "Echo", "Beta");
+    s.IsOnline = true;
+    s.costAds = 0;
+    EXPECT_TRUE(rs::CountWatchedAdvert(s, "free-song"));
+    EXPECT_TRUE(GameStatic::isSongUnlock("free-song"));
+}
+
+}  // namespace
+}  // namespace nf::test
