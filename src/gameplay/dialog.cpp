@@ -7,6 +7,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/graphic.hpp"
+#include "gameplay/screen_sound.hpp"
 #include "music/audio_manager.hpp"
 
 namespace nf {
@@ -46,12 +47,6 @@ Dialog::VoicePlayer DefaultVoice() {
     };
 }
 
-Dialog::SoundPlayer DefaultSound() {
-    return [](const std::string& name) {
-        if (AudioManager2* a = AudioManager2::Instance()) a->PlaySFX(name, "", -1.0f);
-    };
-}
-
 // Summed frame times fall a little short of the exact sum; within this they count as reached.
 constexpr float kTimeSlack = 1e-4f;
 
@@ -62,14 +57,8 @@ Dialog::VoicePlayer& Dialog::Voice() {
     return player;
 }
 
-Dialog::SoundPlayer& Dialog::Sound() {
-    static SoundPlayer player = DefaultSound();
-    return player;
-}
-
 NF_REGISTER_RESET("gameplay.dialog_sound", [] {
     Dialog::Voice() = DefaultVoice();
-    Dialog::Sound() = DefaultSound();
 });
 
 void Dialog::VisitFields(FieldVisitor& v, Dialog& d) {
@@ -128,7 +117,7 @@ void Dialog::Skip() {
 
 void Dialog::OnSkip() {
     Skip();
-    if (Sound()) Sound()(kClickSound);
+    PlayScreenSound(kClickSound);
 }
 
 void Dialog::Close() {

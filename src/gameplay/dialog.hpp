@@ -53,11 +53,10 @@ public:
     const std::string& shownText() const { return shown_; }
     const dialog_text::SpeechLine& currentLine() const { return line_; }
 
-    // Where the voice blips and the click go (the audio manager unless a test replaces it).
+    // Where the voice blips go (the audio manager unless a test replaces it); the click goes
+    // through ScreenSound.
     using VoicePlayer = std::function<void(const AudioClipPtr& clip)>;
-    using SoundPlayer = std::function<void(const std::string& name)>;
     static VoicePlayer& Voice();
-    static SoundPlayer& Sound();
 
     static void VisitFields(FieldVisitor& v, Dialog& d);
 

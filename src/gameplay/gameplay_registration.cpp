@@ -1,10 +1,12 @@
 #include "gameplay/gameplay_registration.hpp"
 
+#include "gameplay/dialog.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_over_controller.hpp"
 #include "gameplay/game_ui.hpp"
 #include "gameplay/lane_key_binder.hpp"
 #include "gameplay/lucky_item_manager.hpp"
+#include "gameplay/result_screens.hpp"
 #include "gameplay/tutorial_controller.hpp"
 
 namespace nf::gameplay {
@@ -16,6 +18,9 @@ void RegisterGameplay() {
     ComponentRegistry::Register<TutorialController>("TutorialController");
     ComponentRegistry::Register<LuckyItemManager>("LuckyItemManager");
     ComponentRegistry::Register<LaneKeyBinder>("LaneKeyBinder");
+    ComponentRegistry::Register<JMBGameResult>("JMBGameResult");
+    ComponentRegistry::Register<JMBWeekClear>("JMBWeekClear");
+    ComponentRegistry::Register<Dialog>("Dialog");
 }
 
 }  // namespace nf::gameplay

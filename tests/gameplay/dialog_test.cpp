@@ -5,7 +5,9 @@
 
 #include "engine/core/harness.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/process_state.hpp"
 #include "gameplay/dialog.hpp"
+#include "gameplay/screen_sound.hpp"
 
 namespace nf::test {
 namespace {
@@ -24,6 +26,8 @@ protected:
     std::vector<std::string> sounds;
     int closed = 0;
 
+    void TearDown() override { ProcessState::ResetAll(); }
+
     void SetUp() override {
         box = SceneObject::Create("DialogBox");
         dialog = box->AddComponent<Dialog>();
@@ -31,7 +35,7 @@ protected:
         dialog->myPlayerSound = dialog->opPlayerSound;
         dialog->dialogTextAsset = kThreeLines;
         Dialog::Voice() = [this](const AudioClipPtr&) { blipTimes.push_back(Time::time); };
-        Dialog::Sound() = [this](const std::string& name) { sounds.push_back(name); };
+        ScreenSound() = [this](const std::string& name) { sounds.push_back(name); };
     }
     void Open() { dialog->Load("maps/no-such-dialogue", [this] { ++closed; }); }
 };

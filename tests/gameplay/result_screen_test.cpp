@@ -183,3 +183,121 @@ TEST_F(UnlockByAdvertTest, APriceOfZeroUnlocksOnTheFirstAdvert) {
 
 }  // namespace
 }  // namespace nf::test
+
+// The reveal's timing, on the screen component with fixed lines.
+#include "engine/core/harness.hpp"
+#include "engine/core/time.hpp"
+#include "gameplay/result_screens.hpp"
+#include "gameplay/screen_sound.hpp"
+
+namespace nf::test {
+namespace {
+
+class FixedResult : public JMBGameResult {
+protected:
+    result_screen::ResultLines ComputeLines() override { return lines; }
+    void Start() override {}
+
+public:
+    result_screen::ResultLines lines;
+};
+
+class FixedWeekClear : public JMBWeekClear {
+protected:
+    result_screen::WeekClearLines ComputeLines() override { return lines; }
+
+public:
+    result_screen::WeekClearLines lines;
+};
+
+struct Snapshot {
+    float at;
+    std::string text;
+};
+
+TEST(ResultRevealTiming, OneLinePerSecondWithAClickAndKeptAfterwards) {
+    HeadlessHarness h;
+    std::vector<Snapshot> clicks;
+    FixedResult* screen = nullptr;
+    ScreenSound() = [&](const std::string& name) {
+        EXPECT_EQ(name, "confirmMenu");
+        clicks.push_back({Time::time, ""});
+    };
+    SceneObject* o = SceneObject::Create("Result");
+    o->SetActive(false);
+    screen = o->AddComponent<FixedResult>();
+    screen->lines = {"info", "+score", "+perform", "+top", true};
+    const float start = Time::time;
+    o->SetActive(true);
+    EXPECT_EQ(screen->revealed, "");
+    h.Step(60, 1.0f / 60);
+    EXPECT_EQ(screen->revealed, "info");
+    h.Step(60, 1.0f / 60);
+    EXPECT_EQ(screen->revealed, "info+score");
+    h.Step(60, 1.0f / 60);
+    EXPECT_EQ(screen->revealed, "info+score+perform");
+    h.Step(60, 1.0f / 60);
+    EXPECT_EQ(screen->revealed, "info+score+perform+top");
+    EXPECT_FALSE(screen->isShown);
+    h.Step(61, 1.0f / 60);
+    EXPECT_TRUE(screen->isShown);
+    ASSERT_EQ(clicks.size(), 4u);
+    for (size_t i = 0; i < clicks.size(); ++i) EXPECT_NEAR(clicks[i].at - start, float(i + 1), 0.05f) << i;
+    o->SetActive(false);
+    o->SetActive(true);
+    h.Step(5);
+    EXPECT_EQ(screen->revealed, "info+score+perform+top") << "a finished reveal is kept";
+    EXPECT_EQ(clicks.size(), 4u);
+    ProcessState::ResetAll();
+}
+
+TEST(ResultRevealTiming, HiddenMidwayStartsAgain) {
+    HeadlessHarness h;
+    ScreenSound() = [](const std::string&) {};
+    SceneObject* o = SceneObject::Create("Result");
+    o->SetActive(false);
+    auto* screen = o->AddComponent<FixedResult>();
+    screen->lines = {"info", "+score", "+perform", "+top", false};
+    o->SetActive(true);
+    h.Step(90, 1.0f / 60);
+    EXPECT_EQ(screen->revealed, "info");
+    o->SetActive(false);
+    o->SetActive(true);
+    EXPECT_EQ(screen->revealed, "");
+    h.Step(4 * 60 + 2, 1.0f / 60);
+    EXPECT_EQ(screen->revealed, "info+score+perform");
+    EXPECT_TRUE(screen->isShown);
+    ProcessState::ResetAll();
+}
+
+TEST(WeekClearRevealTiming, NextWeekPanelOnlyWhenItOpens) {
+    for (bool opens : {true, false}) {
+        SCOPED_TRACE(opens);
+        HeadlessHarness h;
+        int clicks = 0;
+        ScreenSound() = [&](const std::string&) { ++clicks; };
+        SceneObject* panel = SceneObject::Create("UnlockWeek");
+        panel->SetActive(false);
+        SceneObject* o = SceneObject::Create("WeekClear");
+        o->SetActive(false);
+        auto* screen = o->AddComponent<FixedWeekClear>();
+        screen->gUnlockWeek = Handle<SceneObject>(panel);
+        screen->lines = {"INFO", "+score", "next", opens};
+        o->SetActive(true);
+        h.Step(89, 1.0f / 60);   // 1.48 s
+        EXPECT_EQ(screen->revealed, "");
+        h.Step(2, 1.0f / 60);    // 1.52 s
+        EXPECT_EQ(screen->revealed, "INFO");
+        h.Step(30, 1.0f / 60);
+        EXPECT_EQ(screen->revealed, "INFO+score");
+        h.Step(62, 1.0f / 60);
+        EXPECT_TRUE(screen->isShown);
+        EXPECT_EQ(panel->activeSelf(), opens);
+        EXPECT_EQ(screen->revealedNextWeek, opens ? "next" : "");
+        EXPECT_EQ(clicks, opens ? 3 : 2);
+        ProcessState::ResetAll();
+    }
+}
+
+}  // namespace
+}  // namespace nf::test
