@@ -1,5 +1,6 @@
 #include "gameplay/gameplay_registration.hpp"
 
+#include "gameplay/boost_effect_state.hpp"
 #include "gameplay/dialog.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_over_controller.hpp"
@@ -21,6 +22,7 @@ void RegisterGameplay() {
     ComponentRegistry::Register<JMBGameResult>("JMBGameResult");
     ComponentRegistry::Register<JMBWeekClear>("JMBWeekClear");
     ComponentRegistry::Register<Dialog>("Dialog");
+    ComponentRegistry::Register<BoostItem>("BoostItem");
 }
 
 }  // namespace nf::gameplay
