@@ -18,6 +18,8 @@ void RegisterGameplay() {
     ComponentRegistry::Register<GameOverController>("GameOverController");
     ComponentRegistry::Register<TutorialController>("TutorialController");
     ComponentRegistry::Register<LuckyItemManager>("LuckyItemManager");
+    ComponentRegistry::Register<LuckyItemController>("LuckyItemController");
+    ComponentRegistry::Register<LuckyItem>("LuckyItem");
     ComponentRegistry::Register<LaneKeyBinder>("LaneKeyBinder");
     ComponentRegistry::Register<JMBGameResult>("JMBGameResult");
     ComponentRegistry::Register<JMBWeekClear>("JMBWeekClear");
