@@ -16,7 +16,8 @@ namespace {
 constexpr const char* kModeScene = "ModeUnderLock";
 
 struct LockScreen {
-    HeadlessHarness h;
+    // The test sets up its play context before the screen: the harness keeps it.
+    HeadlessHarness h{1, 1080, 1920, HeadlessHarness::StartState::Kept};
     SceneObject* warningPanel = nullptr;
     SomethingWentWrong* warning = nullptr;
     Text* warningText = nullptr;
