@@ -62,3 +62,26 @@ TEST(DialogTextParse, TwentyCharactersTypeInOneSecond) {
 
 }  // namespace
 }  // namespace nf::test
+
+#include <fstream>
+#include <sstream>
+
+namespace nf::test {
+namespace {
+
+TEST(DialogTextRead, LessonTextsOfTheGameRead) {
+    for (const char* name : {"tutorial-long-note", "tutorial-wrong-tap"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(NF_SOURCE_CONTENT_DIR) + "/maps/" + name + ".json");
+        ASSERT_TRUE(in);
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto r = dialog_text::ReadLines(text.str());
+        EXPECT_TRUE(r.error.empty()) << r.error;
+        ASSERT_EQ(r.lines.size(), 2u);
+        for (const auto& line : r.lines) EXPECT_FALSE(dialog_text::ParseLine(line).text.empty());
+    }
+}
+
+}  // namespace
+}  // namespace nf::test
