@@ -301,3 +301,56 @@ TEST(WeekClearRevealTiming, NextWeekPanelOnlyWhenItOpens) {
 
 }  // namespace
 }  // namespace nf::test
+
+#include "foundation/level_controller.hpp"
+#include "services/ads_manager.hpp"
+
+namespace nf::test {
+namespace {
+
+class CountingAds : public AdsManager {
+public:
+    bool watched = true;
+    int asked = 0;
+    void ShowRewardedAd(Callback success, Callback fail, Callback, bool) override {
+        ++asked;
+        watched ? success() : fail();
+    }
+};
+
+TEST_F(UnlockByAdvertTest, UnlockAndReplayPressCountsEachAdvertAndAsksOncePerPress) {
+    HeadlessHarness h;
+    ScreenSound() = [](const std::string&) {};
+    auto ads = std::make_unique<CountingAds>();
+    CountingAds* script = ads.get();
+    AdsManager::SetInstance(std::move(ads));
+    LevelController& lc = LevelController::Create();
+    Song s = MakeSong("echo-song", "Echo", "Alpha");
+    s.IsOnline = true;
+    s.costAds = 3;
+    lc.listSong = {s};
+    lc.currentSongId = 0;
+    const std::string key = lc.GetSongIdKey("echo-song");
+    for (int i = 1; i <= 3; ++i) {
+        SceneObject* o = SceneObject::Create("Result");
+        auto* screen = o->AddComponent<FixedResult>();
+        screen->OnClickBtnUnlockAndReplay();
+        screen->OnClickBtnUnlockAndReplay();   // a second press on the same screen does nothing
+        EXPECT_EQ(GameStatic::getNumberAdsOfSong(key), i);
+        EXPECT_EQ(script->asked, i);
+    }
+    EXPECT_TRUE(GameStatic::isSongUnlock(key));
+    EXPECT_EQ(std::count(ToastManager::shown().begin(), ToastManager::shown().end(), "Unlock song success!"), 1);
+
+    script->watched = false;
+    SceneObject* o = SceneObject::Create("Result");
+    auto* screen = o->AddComponent<FixedResult>();
+    screen->OnClickBtnUnlockAndReplay();
+    screen->OnClickBtnUnlockAndReplay();   // no advert: the screen stays and may ask again
+    EXPECT_EQ(script->asked, 5);
+    EXPECT_EQ(std::count(ToastManager::shown().begin(), ToastManager::shown().end(), "No ads! Please try again later!"), 2);
+    AdsManager::SetInstance(nullptr);
+}
+
+}  // namespace
+}  // namespace nf::test
