@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "../tests/gameplay/bot_driver.hpp"
+#include "support/bot_driver.hpp"
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
 #include "gameplay/round_music.hpp"

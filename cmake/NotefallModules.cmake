@@ -2,7 +2,7 @@
 # Folders are globbed, so adding a file needs no edit here.
 
 function(nf_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wsuggest-override -Woverloaded-virtual)
   if(NF_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -30,6 +30,15 @@ function(nf_module name)
   endif()
 endfunction()
 
+# The helpers tests and benchmarks share (tests/support: fresh folders, fixtures, the round
+# bot), included as "support/...". The suites' own shared headers ("music/audio_test_support.hpp")
+# resolve through the same tests/ folder.
+function(nf_test_support)
+  add_library(nf_test_support INTERFACE)
+  target_include_directories(nf_test_support INTERFACE "${CMAKE_SOURCE_DIR}/tests")
+  target_compile_definitions(nf_test_support INTERFACE NF_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+endfunction()
+
 # tests/<folder>/**/*.cpp become one executable, test_<folder>. A named folder that is
 # missing or holds no test file is a configure error, so a suite never drops out unnoticed.
 function(nf_test_suite folder)
@@ -43,13 +52,12 @@ function(nf_test_suite folder)
   endif()
   set(target test_${folder})
   add_executable(${target} ${sources})
-  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}/src")
-  target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${target} PRIVATE ${T_DEPS} nf_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   if(TARGET PkgConfig::HTTPLIB)
     target_link_libraries(${target} PRIVATE PkgConfig::HTTPLIB)
   endif()
-  target_compile_definitions(${target} PRIVATE NF_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    NF_SOURCE_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
+  target_compile_definitions(${target} PRIVATE NF_SOURCE_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
   nf_warnings(${target})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "NF_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
@@ -61,7 +69,8 @@ function(nf_benchmarks)
   foreach(src ${sources})
     get_filename_component(stem ${src} NAME_WE)
     add_executable(bench_${stem} ${src})
-    target_link_libraries(bench_${stem} PRIVATE nf_game nf_platform nf_engine_sdl nf_engine benchmark::benchmark)
+    target_link_libraries(bench_${stem} PRIVATE nf_game nf_platform nf_engine_sdl nf_engine nf_test_support
+                          benchmark::benchmark)
     nf_warnings(bench_${stem})
   endforeach()
 endfunction()

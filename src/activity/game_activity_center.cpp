@@ -1,5 +1,5 @@
 #include "activity/game_activity_center.hpp"
-#include "foundation/activity_hub.hpp"
+#include "activity/activity_hub.hpp"
 #include "activity/progression_reporter.hpp"
 #include "engine/core/process_state.hpp"
 

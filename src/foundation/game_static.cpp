@@ -5,20 +5,18 @@
 #include <cctype>
 
 #include "engine/core/current_slot.hpp"
+#include "foundation/known_song_ids.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/store/files.hpp"
 #include "engine/web/web_routines.hpp"
 #include "platform/links.hpp"
 #include "platform/services.hpp"
-#include "foundation/alpha_loading.hpp"
-#include "foundation/toast_manager.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/game_constants.hpp"
 #include "foundation/game_data_file.hpp"
-#include "foundation/level_controller.hpp"
-#include "foundation/list_song_controller.hpp"
-#include "foundation/image_downloader.hpp"
+#include "foundation/play_context.hpp"
+#include "foundation/shell_port.hpp"
 
 namespace nf {
 namespace {
@@ -68,8 +66,8 @@ std::string Lower(std::string_view s) {
 
 const std::vector<Song>& CurrentList() {
     static const std::vector<Song> empty;
-    LevelController* context = LevelController::ins();
-    return context ? context->listSong : empty;
+    const IPlayContext* context = IPlayContext::Current();
+    return context ? context->Songs() : empty;
 }
 
 int LookUpGrid(const IntGrid& grid, int n, int fallback) {
@@ -364,12 +362,12 @@ bool GameStatic::HasSongAudioFile(const Song& song) {
 
 bool GameStatic::hasSongData(std::string_view songId) {
     const std::string lower = Lower(songId);
-    for (const std::string& id : ListSongController::listSongIds)
+    for (const std::string& id : KnownSongIds::ids)
         if (Lower(id) == lower) return true;
     if (!files::IsSafeFileId(songId)) return false;
     std::string name = "/";
     name.append(songId).append(".json");
-    return ImageDownloader::isFileExist(name);
+    return ShellPort::IsImageCached(name);
 }
 
 // ---- the scene component ----
@@ -408,7 +406,7 @@ void GameStatic::Awake() {
 }
 
 void GameStatic::OnDisable() {
-    if (preparing_ > 0) AlphaLoading::EndLoading(kLoadingFadeSeconds);
+    if (preparing_ > 0) ShellPort::EndLoading(kLoadingFadeSeconds);
     preparing_ = 0;
 }
 
@@ -425,15 +423,15 @@ Coroutine GameStatic::Prepare(Song song, std::function<void()> ready) {
     bool audioReady = song.IsOnline || HasSongAudioFile(song);
     Debug::Log(std::string("isSongDataReady :: ") + (dataReady ? "True" : "False") +
                " -- isSongAudioReady :: " + (audioReady ? "True" : "False"));
-    AlphaLoading::StartLoading(kLoadingFadeSeconds);
+    ShellPort::StartLoading(kLoadingFadeSeconds);
     ++preparing_;
 
     // Gives up: the overlay closes and the player is told; `ready` is not called.
     auto fail = [this](const std::string& why) {
         --preparing_;
         Debug::LogError("PlaySong :: " + why);
-        AlphaLoading::EndLoading(kLoadingFadeSeconds);
-        ToastManager::showToast(kSongNotReadyToast);
+        ShellPort::EndLoading(kLoadingFadeSeconds);
+        ShellPort::ShowToast(kSongNotReadyToast);
     };
 
     if (!audioReady) {
@@ -467,7 +465,7 @@ Coroutine GameStatic::Prepare(Song song, std::function<void()> ready) {
         waited += kReadyPollSeconds;
     }
     --preparing_;
-    AlphaLoading::EndLoading(kLoadingFadeSeconds);
+    ShellPort::EndLoading(kLoadingFadeSeconds);
     if (ready) ready();
 }
 

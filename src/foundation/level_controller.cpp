@@ -3,7 +3,7 @@
 // level_progress.cpp.
 #include "foundation/level_controller.hpp"
 #include "engine/core/process_state.hpp"
-#include "foundation/list_song_controller.hpp"
+#include "foundation/known_song_ids.hpp"
 
 #include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
@@ -47,7 +47,9 @@ std::unique_ptr<LevelController>& LevelController::instance() {
 }
 
 LevelController& LevelController::Create() {
+    Destroy();
     instance() = std::make_unique<LevelController>();
+    IPlayContext::SetCurrent(instance().get());
     return *instance();
 }
 
@@ -61,7 +63,10 @@ LevelController& LevelController::Create(nf::SongData catalogue) {
     return lc;
 }
 
-void LevelController::Destroy() { instance().reset(); }
+void LevelController::Destroy() {
+    IPlayContext::ClearIf(instance().get());
+    instance().reset();
+}
 
 void LevelController::AdoptEventSongData(nf::SongData event) {
     if (event.listSong.empty() && event.eventData.is_null()) return;
@@ -289,6 +294,6 @@ void LevelController::NextLevel() {
     if (LevelController* lc = ins()) ChangeLevel(lc->currentSongId + 1);
 }
 
-NF_REGISTER_RESET("foundation.list_song_ids", [] { ListSongController::listSongIds.clear(); });
+NF_REGISTER_RESET("foundation.list_song_ids", [] { KnownSongIds::ids.clear(); });
 
 }  // namespace nf

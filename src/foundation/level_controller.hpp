@@ -36,6 +36,7 @@
 #include "foundation/song.hpp"
 #include "foundation/character_config.hpp"
 #include "foundation/game_mode.hpp"
+#include "foundation/play_context.hpp"
 
 namespace nf {
 
@@ -46,7 +47,7 @@ class MonoBehaviour;
 const char* DifficultyName(DifficultyMode d);
 inline const char* DifficultyName(int d) { return DifficultyName(static_cast<DifficultyMode>(d)); }
 
-class LevelController {
+class LevelController : public IPlayContext {
 public:
     // Built-in resources read when the context is created.
     static constexpr const char* kCharacterConfigResource = "CharacterConfig";
@@ -96,6 +97,17 @@ public:
     // week order and the default difficulty.
     static LevelController& Create(nf::SongData catalogue);
     static void Destroy();
+
+    // What the music components read of the context (IPlayContext; Create fills the slot).
+    const std::vector<Song>& Songs() const override { return listSong; }
+    const std::string& EventId() const override { return eventId; }
+    GameMode Mode() const override { return gameMode; }
+    int Difficulty() const override { return gameDifficultMode; }
+    bool IsSwapCharacter() const override { return isSwapCharacter; }
+    void MarkSongListChanged() override { needUpdateListSong = true; }
+    std::shared_ptr<const AnalysisResult> CustomSongData() const override { return customSongData; }
+    AudioClipPtr CustomAudioClip() const override { return customAudioClip; }
+
     // A later scene's copy of the context that carries an event list hands it over.
     void AdoptEventSongData(nf::SongData event);
     // The remote values were applied to the constants: order the weeks again and take the

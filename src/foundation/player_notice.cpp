@@ -2,22 +2,20 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
-#include "foundation/alpha_loading.hpp"
-#include "foundation/scene_loading.hpp"
-#include "foundation/toast_manager.hpp"
+#include "foundation/shell_port.hpp"
 
 namespace nf {
 namespace {
 
 constexpr float kOverlayFadeSeconds = 0.5f;
 
-// The toast list and the loading overlays the screens read today.
+// The toast list and the loading overlays the screens read today, through the shell port.
 class StandInNotice : public PlayerNotice {
 public:
-    void ShowToast(const std::string& text) override { ToastManager::showToast(text); }
+    void ShowToast(const std::string& text) override { ShellPort::ShowToast(text); }
     void CloseLoadingOverlay() override {
-        SceneLoading::EndLoading();
-        AlphaLoading::EndLoading(kOverlayFadeSeconds);
+        ShellPort::EndSceneLoading();
+        ShellPort::EndLoading(kOverlayFadeSeconds);
     }
 };
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/activity_hub.hpp"
-#include "foundation/level_controller.hpp"
+#include "foundation/game_event_sink.hpp"
+#include "foundation/play_context.hpp"
 
 namespace nf {
 
@@ -57,8 +57,8 @@ std::string Join(const std::vector<std::string>& ids) {
 }
 
 std::string EventId() {
-    LevelController* context = LevelController::ins();
-    return context ? context->eventId : std::string();
+    const IPlayContext* context = IPlayContext::Current();
+    return context ? context->EventId() : std::string();
 }
 
 std::string Cat(std::string_view a, std::string_view b) {
@@ -103,7 +103,7 @@ void AchievementStorage::IncrementAchievementCount(std::string_view id) {
 
 void AchievementStorage::MarkAchievementCollected(std::string_view id) {
     SetValue(Cat("AchievementStorage_Collected_", id), 1);
-    ActivityHub::Instance().GameEvents().OnCollectedAchievement(id);
+    GameEventSink::Get().OnCollectedAchievement(id);
 }
 
 bool AchievementStorage::IsAchievementCollected(std::string_view id) {
@@ -132,36 +132,6 @@ bool ChallengeStorage::IsChallengeOverByAds(std::string_view c, std::string_view
 }
 void ChallengeStorage::ClearChallengeOverByAds(std::string_view c, std::string_view g) {
     SetValue(OverByAdsKey(c, g), 0);
-}
-
-// --- intros --------------------------------------------------------------------------------------
-bool GameIntroStorage::IsIntroSeen(const GameIntroData& intro) {
-    return GetValue(Cat("gameintro-", intro.url), 0) != 0;
-}
-void GameIntroStorage::MarkIntroSeen(const GameIntroData& intro, bool) { SetValue(Cat("gameintro-", intro.url), 1); }
-
-// --- banner cache --------------------------------------------------------------------------------
-void AdsBannerCacheStorage::MarkBannerClicked(std::string_view bannerId) {
-    SetValue(Cat("BannerClickedKey_", bannerId), 1);
-}
-bool AdsBannerCacheStorage::IsBannerClicked(std::string_view bannerId) {
-    return GetValue(Cat("BannerClickedKey_", bannerId), 0) > 0;
-}
-
-std::unique_ptr<CloudAdsBannerCollection> AdsBannerCacheStorage::LoadBannerCache() {
-    std::string text = GetValue("AdsBannersCacheKey", std::string());
-    if (text.empty()) return std::make_unique<CachedBannerCollection>();
-    auto node = ParseJsonText(text, "AdsBannerCacheStorage: AdsBannersCacheKey");
-    auto collection = std::make_unique<CloudAdsBannerCollection>();
-    if (!node || !collection->FromJson(*node)) {
-        if (node) Debug::LogError("AdsBannerCacheStorage: AdsBannersCacheKey is not a banner collection");
-        return std::make_unique<CachedBannerCollection>();
-    }
-    return collection;
-}
-
-void AdsBannerCacheStorage::SaveBannerCache(const CloudAdsBannerCollection& collection) {
-    SetValue("AdsBannersCacheKey", CommonExtensions::ToJsonText(collection));
 }
 
 // --- selections ------------------------------------------------------------------------------------
@@ -194,9 +164,7 @@ T& Slot(std::unique_ptr<T>& slot) {
 
 IChallengeStorage& StorageRegistry::GetChallengeStorage() { return Slot(challenge_); }
 IAchievementStorage& StorageRegistry::GetAchievementStorage() { return Slot(achievement_); }
-IBannerCacheStorage& StorageRegistry::GetAdsBannerCache() { return Slot(bannerCache_); }
 ISelectionStorage& StorageRegistry::GetSelectionStorage() { return Slot(selection_); }
 IFileStorage& StorageRegistry::GetFileStore() { return Slot(fileWriter_); }
-GameIntroStorage& StorageRegistry::GetGameIntroStorage() { return Slot(gameIntro_); }
 
 }  // namespace nf

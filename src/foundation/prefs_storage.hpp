@@ -17,8 +17,6 @@
 #include "engine/core/log.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/file_writer.hpp"
-#include "foundation/cloud_ads_banner_collection.hpp"
-#include "foundation/game_intro_data.hpp"
 
 namespace nf {
 
@@ -169,43 +167,6 @@ public:
     void DeleteValue(std::string_view key) override { PrefsStorage::DeleteValue(key); }
 };
 
-// --- game intros seen -----------------------------------------------------------------------
-class IGameIntroStorage : public virtual IKeyValueStorage {
-public:
-    virtual bool IsIntroSeen(const GameIntroData& intro) = 0;
-    virtual void MarkIntroSeen(const GameIntroData& intro, bool flag = true) = 0;
-};
-
-class GameIntroStorage : public PrefsStorage, public IGameIntroStorage {
-public:
-    bool IsIntroSeen(const GameIntroData& intro) override;
-    void MarkIntroSeen(const GameIntroData& intro, bool flag = true) override;  // flag is not used
-    void DeleteValue(std::string_view key) override { PrefsStorage::DeleteValue(key); }
-};
-
-// --- cross-promotion banner cache -----------------------------------------------------------
-class IBannerCacheStorage : public virtual IKeyValueStorage {
-public:
-    virtual void MarkBannerClicked(std::string_view bannerId) = 0;
-    virtual bool IsBannerClicked(std::string_view bannerId) = 0;
-    // A new empty CachedBannerCollection when nothing (or nothing readable) is cached.
-    virtual std::unique_ptr<CloudAdsBannerCollection> LoadBannerCache() = 0;
-    virtual void SaveBannerCache(const CloudAdsBannerCollection& collection) = 0;
-
-    std::unique_ptr<CloudAdsBannerCollection> LoadBanners() { return LoadBannerCache(); }
-    void SaveBanners(const CloudAdsBannerCollection& collection) { SaveBannerCache(collection); }
-};
-using IAdsBannerCache = IBannerCacheStorage;
-
-class AdsBannerCacheStorage : public PrefsStorage, public IBannerCacheStorage {
-public:
-    void MarkBannerClicked(std::string_view bannerId) override;
-    bool IsBannerClicked(std::string_view bannerId) override;
-    std::unique_ptr<CloudAdsBannerCollection> LoadBannerCache() override;
-    void SaveBannerCache(const CloudAdsBannerCollection& collection) override;
-    void DeleteValue(std::string_view key) override { PrefsStorage::DeleteValue(key); }
-};
-
 // --- in-use selections and unlocked story weeks -----------------------------------------------
 class ISelectionStorage : public virtual IKeyValueStorage {
 public:
@@ -250,18 +211,14 @@ public:
 
     IChallengeStorage& GetChallengeStorage();
     IAchievementStorage& GetAchievementStorage();
-    IBannerCacheStorage& GetAdsBannerCache();
     ISelectionStorage& GetSelectionStorage();
     IFileStorage& GetFileStore();
-    GameIntroStorage& GetGameIntroStorage();
 
 private:
     std::unique_ptr<ChallengeStorage> challenge_;
     std::unique_ptr<AchievementStorage> achievement_;
-    std::unique_ptr<AdsBannerCacheStorage> bannerCache_;
     std::unique_ptr<DefaultSelectionStorage> selection_;
     std::unique_ptr<FileWriter> fileWriter_;
-    std::unique_ptr<GameIntroStorage> gameIntro_;
 };
 
 }  // namespace nf

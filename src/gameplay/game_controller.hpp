@@ -265,7 +265,7 @@ public:
     void StopLoopTouchAnime(int lane, bool upward) override;
     virtual void FocusCharacter(Character* character);
     // ---- end of song, game over and revival ----
-    virtual void PreGameOver();
+    void PreGameOver() override;
     virtual void EndAnimationEnd();
     virtual void ShowResult();
     virtual void Revival(bool half);

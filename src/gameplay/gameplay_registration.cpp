@@ -1,6 +1,8 @@
 #include "gameplay/gameplay_registration.hpp"
 
+#include "foundation/foundation_registration.hpp"
 #include "gameplay/boost_effect_state.hpp"
+#include "gameplay/box_base.hpp"
 #include "gameplay/dialog.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_over_controller.hpp"
@@ -9,6 +11,9 @@
 #include "gameplay/lucky_item_manager.hpp"
 #include "gameplay/result_screens.hpp"
 #include "gameplay/tutorial_controller.hpp"
+#include "music/music_components.hpp"
+#include "music/sound_registration.hpp"
+#include "progression/progression_registration.hpp"
 
 namespace nf::gameplay {
 
@@ -25,6 +30,15 @@ void RegisterGameplay() {
     ComponentRegistry::Register<JMBWeekClear>("JMBWeekClear");
     ComponentRegistry::Register<Dialog>("Dialog");
     ComponentRegistry::Register<BoostItem>("BoostItem");
+}
+
+void RegisterRoundAndBelow() {
+    RegisterFoundationComponents();
+    RegisterGameplayBoxComponents();
+    RegisterGameplay();
+    RegisterSoundAndStageComponents();
+    RegisterMusicComponents();
+    RegisterProgressionComponents();
 }
 
 }  // namespace nf::gameplay

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "foundation/game_constants.hpp"
-#include "foundation/level_controller.hpp"
+#include "foundation/play_context.hpp"
 
 namespace nf {
 
@@ -44,16 +44,17 @@ IMusicRound* MusicController::gameController() const { return dynamic_cast<IMusi
 void MusicController::LoadLevelData(const Song& song) {
     IMusicRound* round = gameController();
     const StageAudio* stage = round ? round->GetStageAudio() : nullptr;
-    const LevelController* ctx = LevelController::ins();
+    const IPlayContext* ctx = IPlayContext::Current();
     music::ChartSource source;
     if (stage && !stage->noteDatas.empty()) source.stageCharts = &stage->noteDatas;
-    source.difficulty = ctx ? ctx->gameDifficultMode : GameConstants::DEFAULT_DIFFICULTY;
-    source.characterTestMode = ctx && ctx->gameMode == GameMode::CharacterTest;
+    source.difficulty = ctx ? ctx->Difficulty() : GameConstants::DEFAULT_DIFFICULTY;
+    source.characterTestMode = ctx && ctx->Mode() == GameMode::CharacterTest;
     // The custom song's tempo is its first analysed beat's.
-    const bool custom = ctx && ctx->IsCustomSong();
+    const std::shared_ptr<const AnalysisResult> customData = ctx ? ctx->CustomSongData() : nullptr;
+    const bool custom = customData != nullptr;
     std::vector<float> beatBpms;
     if (custom)
-        if (auto first = ctx->customSongData->FirstBeatBpm()) beatBpms.push_back(*first);
+        if (auto first = customData->FirstBeatBpm()) beatBpms.push_back(*first);
     clock_.Init(song, source, custom, beatBpms);
 }
 
@@ -105,9 +106,9 @@ void MusicController::LoadMusic(Song& song) {
     errorId_ = p->onLoadMusicError.Subscribe([self] {
         if (MusicController* c = self.get()) c->OnSongAudioLoadError();
     });
-    const LevelController* ctx = LevelController::ins();
-    if (ctx && ctx->customAudioClip) {
-        p->LoadSongAudio(song, ctx->customAudioClip);
+    const IPlayContext* ctx = IPlayContext::Current();
+    if (AudioClipPtr customClip = ctx ? ctx->CustomAudioClip() : nullptr) {
+        p->LoadSongAudio(song, customClip);
         clock_.currentSong.hasVocal = song.hasVocal;
     } else {
         IMusicRound* round = gameController();

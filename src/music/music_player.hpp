@@ -55,7 +55,7 @@ public:
     // record too), the main source gets the clip and completion is reported at once.
     virtual void LoadSongAudio(Song& song, AudioClipPtr clip);
     // No stage: the song's files.
-    void LoadSongAudio(const Song& song, std::nullptr_t) { LoadSongAudio(song, static_cast<const StageAudio*>(nullptr)); }
+    void LoadSongAudio(const Song& record, std::nullptr_t) { LoadSongAudio(record, static_cast<const StageAudio*>(nullptr)); }
 
     virtual void Play();
     virtual void Pause();

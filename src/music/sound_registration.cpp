@@ -2,11 +2,9 @@
 
 #include "engine/audio/audio_components.hpp"
 #include "music/audio_manager.hpp"
-#include "music/custom_song_converter.hpp"
 #include "music/piano_sound.hpp"
 #include "music/sound_components.hpp"
 #include "music/stage_health.hpp"
-#include "foundation/character_select.hpp"
 
 namespace nf {
 
@@ -23,8 +21,6 @@ void RegisterSoundAndStageComponents() {
     ComponentRegistry::Register<PlayerHealth2>("PlayerHealth2");
     ComponentRegistry::Register<TapAreaController>("TapAreaController");
     ComponentRegistry::Register<TapAreaGroupButton>("TapAreaGroupButton");
-    ComponentRegistry::Register<RhythmDataConverter>("RhythmDataConverter");
-    ComponentRegistry::Register<CharacterSelect>("CharacterSelect");
 }
 
 }  // namespace nf

@@ -4,7 +4,6 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
-#include "engine/gfx/showcase.hpp"
 #include "engine/ui/ui.hpp"
 
 namespace nf::ads {
@@ -154,7 +153,6 @@ void WatchShowcaseAdvert(float seconds) {
 
 void RegisterPlaceholderAdvert() {
     ComponentRegistry::Register<PlaceholderAdvert>();
-    SetShowcaseAdvertAction([] { WatchShowcaseAdvert(5.0f); });
 }
 
 }  // namespace nf::ads

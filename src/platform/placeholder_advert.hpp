@@ -76,8 +76,8 @@ FakeAdSdk& ShowcaseAdNetwork();
 // Loads a rewarded advert on it and, once loaded, shows it with the placeholder panel.
 void WatchShowcaseAdvert(float seconds = 5.0f);
 
-// Registers the panel's component and points the showcase's "Watch advert" button at
-// WatchShowcaseAdvert.
+// Registers the panel's component (the example registration points the showcase's "Watch
+// advert" button at WatchShowcaseAdvert).
 void RegisterPlaceholderAdvert();
 
 }  // namespace nf::ads

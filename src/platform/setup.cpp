@@ -74,13 +74,13 @@ void Uninstall() {
 analytics::RemoteValues::Fetch WebFetch() {
     return [](const std::string& url, std::function<void(std::optional<std::string>)> done) {
         web::WebRequest r = web::Get(url);
-        r.onDone([done = std::move(done)](const web::WebRequest& r) {
+        r.onDone([done = std::move(done)](const web::WebRequest& answer) {
             if (!done) return;
-            if (web::Succeeded(r)) {
-                done(r.text());
+            if (web::Succeeded(answer)) {
+                done(answer.text());
                 return;
             }
-            Debug::LogError("remote values: " + web::FailureText(r));
+            Debug::LogError("remote values: " + web::FailureText(answer));
             done(std::nullopt);
         });
     };

@@ -20,7 +20,7 @@ namespace nf {
 
 class ApiClientBase {
 public:
-    explicit ApiClientBase(MonoBehaviour* host) : host(host), requestHelper(std::make_unique<WebRequestHelper>()) {}
+    explicit ApiClientBase(MonoBehaviour* owner) : host(owner), requestHelper(std::make_unique<WebRequestHelper>()) {}
     virtual ~ApiClientBase() = default;
 
 protected:

@@ -9,10 +9,8 @@
 #include "engine/gfx/world_render.hpp"
 #include "engine/sdl/sdl_codec_install.hpp"
 #include "engine/store/files.hpp"
-#include "foundation/foundation_registration.hpp"
-#include "gameplay/box_base.hpp"
+#include "examples/examples.hpp"
 #include "gameplay/gameplay_registration.hpp"
-#include "music/music_components.hpp"
 #include "music/song_catalog.hpp"
 #include "music/sound_registration.hpp"
 #include "foundation/level_controller.hpp"
@@ -24,18 +22,19 @@
 #include "progression/mode_locker.hpp"
 #include "progression/play_context.hpp"
 #include "shell/command_line.hpp"
+#include "shell/shell_stand_ins.hpp"
 
 namespace nf::game {
 
 void RegisterAll() {
-    // Each game module adds its own registration call here.
-    RegisterFoundationComponents();
-    RegisterGameplayBoxComponents();
-    nf::gameplay::RegisterGameplay();
-    RegisterSoundAndStageComponents();
+    // Each game folder registers its own components; the round's registration covers every
+    // folder up to the round, and each folder above it adds its own call here.
+    nf::gameplay::RegisterRoundAndBelow();
     RegisterModeComponents();
-    RegisterMusicComponents();
-    RegisterModeLockComponents();
+    // The lower folders' toasts, overlay and image questions reach the shell's stand-ins.
+    ShellStandIns::Register();
+    // The engine's example scenes stay reachable with --scene Showcase / Demo.
+    examples::RegisterExampleComponents();
 }
 
 int HandleOption(const std::vector<std::string>& args, size_t at) {

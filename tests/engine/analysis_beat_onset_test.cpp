@@ -142,9 +142,9 @@ INSTANTIATE_TEST_SUITE_P(Tempos, AnalysisClickTrack,
                          testing::Values(AccuracyCase{120, false}, AccuracyCase{90, false},
                                          AccuracyCase{150, false}, AccuracyCase{120, true},
                                          AccuracyCase{90, true}, AccuracyCase{150, true}),
-                         [](const auto& info) {
-                             return std::to_string(int(info.param.bpm)) +
-                                    (info.param.pad ? "WithPad" : "Bare");
+                         [](const auto& testInfo) {
+                             return std::to_string(int(testInfo.param.bpm)) +
+                                    (testInfo.param.pad ? "WithPad" : "Bare");
                          });
 
 // The first beat's tempo is the tempo the track settles on, not the tracker's first guess:
@@ -188,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(SteadyClicks, AnalysisFirstBeatTempo,
                                  for (bool pad : {false, true}) cases.push_back({bpm, pad});
                              return cases;
                          }()),
-                         [](const auto& info) {
-                             return std::to_string(int(info.param.bpm)) + (info.param.pad ? "BpmWithPad" : "BpmBare");
+                         [](const auto& paramInfo) {
+                             return std::to_string(int(paramInfo.param.bpm)) + (paramInfo.param.pad ? "BpmWithPad" : "BpmBare");
                          });
 
 // ---------------------------------------------------------------------------

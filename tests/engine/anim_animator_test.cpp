@@ -7,6 +7,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/harness.hpp"
 #include "engine/store/files.hpp"
+#include "support/test_dirs.hpp"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +49,7 @@ protected:
         nf::AnimationEvents::Register<Stage>("Zoom", &Stage::Zoom);
         nf::AnimationEvents::Register<Stage>("Say", &Stage::Say);
         nf::AnimationEvents::Register<Ticker>("Tick", &Ticker::Tick);
-        dir_ = fs::temp_directory_path() / ("nf_anim_" + std::to_string(::getpid()));
+        dir_ = nf::test::FreshProcessTmpDir("nf_anim");
         // The idle clip is a file of its own; the sing clip is inline.
         writeFile(dir_ / "Animations" / "Idle.json", R"({"length": 1, "loop": true,
             "sprites": [{"t": 0, "sprite": "Sprites/idle0"}, {"t": 0.5, "sprite": "Sprites/idle1"}]})");

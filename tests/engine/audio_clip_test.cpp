@@ -28,7 +28,7 @@ constexpr int kRate = 44100;
 constexpr int kFrames = 2 * kRate;   // 2 s
 
 fs::path TempDir(const std::string& tag) {
-    return nf::test::FreshDir(fs::temp_directory_path() / ("nf_audio_clip_" + tag + "_" + std::to_string(::getpid())));
+    return nf::test::FreshProcessTmpDir("nf_audio_clip_" + tag);
 }
 
 // Writes a 2 s 440 Hz mono tone with libsndfile. False when this libsndfile cannot write

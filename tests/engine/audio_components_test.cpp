@@ -9,6 +9,7 @@
 #include "engine/audio/audio_components.hpp"
 #include "engine/core/harness.hpp"
 #include "engine/store/files.hpp"
+#include "support/test_dirs.hpp"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +19,7 @@ namespace {
 class AudioComponentsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("nf_audio_comp_" + std::to_string(::getpid()));
+        dir_ = nf::test::FreshProcessTmpDir("nf_audio_comp");
         fs::create_directories(dir_ / "Audio");
         SF_INFO info{};
         info.samplerate = 22050;

@@ -8,6 +8,7 @@
 
 #include "engine/audio/video_player.hpp"
 #include "engine/core/log.hpp"
+#include "support/test_dirs.hpp"
 
 namespace fs = std::filesystem;
 using nf::VideoClock;
@@ -91,8 +92,7 @@ TEST_F(VideoClockTest, HandlersMayUnsubscribeAndDriveThePlayerWhileRunning) {
 }
 
 TEST(VideoLength, TakenFromAMediaFileOrLeftToBeSet) {
-    const fs::path dir = fs::temp_directory_path() / ("nf_video_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const fs::path dir = nf::test::FreshProcessTmpDir("nf_video");
     SF_INFO info{};
     info.samplerate = 8000;
     info.channels = 1;

@@ -103,14 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
                       {"asked", "E.OnDisable", "E.OnDestroy"}},
         LifecycleCase{"InstantiateActiveTemplate_AwakeInsideCall",
                       [](HeadlessHarness&) {
-                          SceneObject* t = SceneObject::CreateTemplate("T");
-                          t->AddComponent<Recorder>()->label = "T";
+                          SceneObject* tmpl = SceneObject::CreateTemplate("T");
+                          tmpl->AddComponent<Recorder>()->label = "T";
                           Events().push_back("template");
-                          Instantiate(t);
+                          Instantiate(tmpl);
                           Events().push_back("copied");
                       },
                       {"template", "T.Awake", "T.OnEnable", "copied", "T.Start(0)", "T.Update", "T.LateUpdate"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A component added during Update starts in the next frame, before its first Update.
 class Spawner : public MonoBehaviour {

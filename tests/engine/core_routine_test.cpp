@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_FALSE(r.running());
                     },
                     3, 0.02f, {"st.first@1:outside"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(CoreRoutine, WaitForAnotherRoutineAndAsyncOperation) {
     HeadlessHarness h;

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "engine/store/files.hpp"
+#include "support/test_dirs.hpp"
 
 namespace fs = std::filesystem;
 using nf::files::JoinRooted;
@@ -26,8 +27,7 @@ TEST(FilesJoinRooted, RefusesEscapesAndAcceptsNestedNames) {
 }
 
 TEST(FilesAtomicWrite, ReplacesWholeFileAndLeavesNoTemporary) {
-    fs::path dir = fs::temp_directory_path() / ("nf_files_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    fs::path dir = nf::test::FreshProcessTmpDir("nf_files");
     fs::path target = dir / "sub" / "save.dat";
     ASSERT_TRUE(nf::files::WriteFileAtomic(target, "first"));
     ASSERT_TRUE(nf::files::WriteFileAtomic(target, "second!"));

@@ -144,8 +144,8 @@ TEST_P(HostileInput, EveryFormIsRefusedWithItsFileAndPlaceAndTheGameGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, HostileInput, ::testing::ValuesIn(EngineReaders()),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& testInfo) {
+                             std::string n = testInfo.param.name;
                              for (char& c : n)
                                  if (c == ' ') c = '_';
                              return n;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/test_dirs.hpp"
 #include "engine/core/harness.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/physics/physics.hpp"
@@ -34,9 +35,8 @@ const char* kSquare = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" heig
 class UiWiring : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* base = std::getenv("NF_TEST_TMP");
-        dir = fs::path(base ? base : NF_TEST_BINARY_DIR "/test-tmp") / "ui_wiring";
-        fs::remove_all(dir);
+        // One folder per process: ctest runs several of these at once.
+        dir = nf::test::FreshProcessTmpDir("ui_wiring");
         fs::create_directories(dir / "Art");
         fs::create_directories(dir / "Animators");
         std::ofstream(dir / "Art/A.svg") << kSquare;

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/process_state.hpp"
@@ -15,8 +17,10 @@
 #include "foundation/game_constants.hpp"
 #include "foundation/game_static.hpp"
 #include "foundation/player_profile_prefs.hpp"
-#include "foundation/level_controller.hpp"
-#include "foundation/list_song_controller.hpp"
+#include "foundation/known_song_ids.hpp"
+#include "support/recording_shell_port.hpp"
+#include "support/test_dirs.hpp"
+#include "support/test_play_context.hpp"
 
 namespace nf::test {
 
@@ -24,33 +28,35 @@ class FoundationTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
     std::filesystem::path data;
+    // What the store asked of the shell (toasts, the loading overlay, the image cache).
+    std::optional<RecordingShellPort> shell;
 
     void SetUp() override {
         static std::atomic<int> counter{0};
-        const char* tmp = std::getenv("NF_TEST_TMP");
-        std::filesystem::path base = tmp && *tmp ? std::filesystem::path(tmp) : std::filesystem::temp_directory_path();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = base / ("foundation_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
-                      info->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = FreshProcessTmpDir("foundation_" + std::to_string(counter++) + "_" + info->name());
         data = dir / "data";
         std::filesystem::create_directories(data);
         ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite"));
         files::SetPersistentDataPath(data);
         ProcessState::ResetAll();
+        context_.reset();
+        shell.emplace();
     }
 
     void TearDown() override {
         PlayerPrefs::Close();
+        shell.reset();
+        context_.reset();
         ProcessState::ResetAll();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
 
     // A play context whose list holds songs with these ids.
-    static LevelController& ContextWithSongs(std::initializer_list<const char*> ids) {
-        LevelController& context = LevelController::Create();
+    TestPlayContext& ContextWithSongs(std::initializer_list<const char*> ids) {
+        context_ = std::make_unique<TestPlayContext>();
+        TestPlayContext& context = *context_;
         for (const char* id : ids) {
             Song s;
             s.id = id;
@@ -58,6 +64,11 @@ protected:
         }
         return context;
     }
+    // Drops the play context (the store then sees none).
+    void DropContext() { context_.reset(); }
+
+private:
+    std::unique_ptr<TestPlayContext> context_;
 };
 
 }  // namespace nf::test

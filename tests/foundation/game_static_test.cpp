@@ -193,7 +193,7 @@ TEST_F(GameStaticTest, SongListQueries) {
     EXPECT_EQ(G::getFirstSongLock(), 0);  // all unlocked
 
     // No play context: every list query is empty.
-    LevelController::Destroy();
+    DropContext();
     EXPECT_FALSE(G::getSongByID("a"));
     EXPECT_TRUE(G::getListSongLocked().empty());
     EXPECT_EQ(G::getFirstSongLock(), 0);
@@ -307,7 +307,7 @@ TEST_F(GameStaticTest, SongFilesAreLookedUpOnlyForSafeIds) {
     song.fileId = "/etc/passwd";
     EXPECT_FALSE(G::HasSongAudioFile(song));
 
-    ListSongController::listSongIds = {"Known"};
+    KnownSongIds::ids = {"Known"};
     EXPECT_TRUE(G::hasSongData("KNOWN"));
     EXPECT_TRUE(G::hasSongData("known"));
     EXPECT_FALSE(G::hasSongData("cached"));

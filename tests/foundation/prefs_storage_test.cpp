@@ -1,4 +1,4 @@
-#include "foundation/activity_hub.hpp"
+#include "foundation/game_event_sink.hpp"
 #include "engine/core/log.hpp"
 #include "foundation/prefs_storage.hpp"
 #include "foundation_fixture.hpp"
@@ -75,17 +75,11 @@ TEST_F(PrefsStorageTest, NoMissedStorySongsPerWeek) {
 
 TEST_F(PrefsStorageTest, FlagsAreCountedByTheirOwnRule) {
     AchievementStorage a;
-    AdsBannerCacheStorage b;
     PlayerPrefs::SetInt("AchievementStorage_Collected_ach", 2);
     EXPECT_FALSE(a.IsAchievementCollected("ach"));
-    PlayerPrefs::SetInt("BannerClickedKey_ban", 2);
-    EXPECT_TRUE(b.IsBannerClicked("ban"));
-    EXPECT_FALSE(b.IsBannerClicked("other"));
-    b.MarkBannerClicked("other");
-    EXPECT_TRUE(b.IsBannerClicked("other"));
 
     auto sink = std::make_shared<RecordingSink>();
-    ActivityHub::Instance().SetGameEvents(sink);
+    GameEventSink::Set(sink);
     a.MarkAchievementCollected("ach");
     EXPECT_TRUE(a.IsAchievementCollected("ach"));
     EXPECT_EQ(sink->events, (std::vector<std::string>{"ICustomGameEvent:OnCollectedAchievement:ach"}));
@@ -93,15 +87,6 @@ TEST_F(PrefsStorageTest, FlagsAreCountedByTheirOwnRule) {
     a.IncrementAchievementCount("c");
     a.IncrementAchievementCount("c");
     EXPECT_EQ(PlayerPrefs::GetInt("AchievementCounterKey_c"), 2);
-
-    GameIntroStorage intro;
-    GameIntroData clip{"https://cdn.example/intro.mp4"};
-    EXPECT_FALSE(intro.IsIntroSeen(clip));
-    intro.MarkIntroSeen(clip, false);
-    EXPECT_EQ(PlayerPrefs::GetInt("gameintro-https://cdn.example/intro.mp4"), 1);
-    EXPECT_TRUE(intro.IsIntroSeen(clip));
-    PlayerPrefs::SetInt("gameintro-x", -1);
-    EXPECT_TRUE(intro.IsIntroSeen(GameIntroData{"x"}));
 }
 
 TEST_F(PrefsStorageTest, ChallengeResults) {
@@ -141,48 +126,16 @@ TEST_F(PrefsStorageTest, SelectionsAndWeekKeysFollowTheEventId) {
     s.SetNoteUpWeekUnlock(2);
     EXPECT_EQ(PlayerPrefs::GetInt("current-week-unlock"), 3);
     EXPECT_EQ(PlayerPrefs::GetInt("current-week-unlock_"), 2);
-    LevelController::Create().eventId = "note-up";
+    ContextWithSongs({}).eventId = "note-up";
     s.SetNoteUpWeekProgress(4);
     s.SetWeekProgress(5);
     EXPECT_EQ(PlayerPrefs::GetInt("current-week-unlock_note-up"), 4);
     EXPECT_EQ(PlayerPrefs::GetInt("note-upcurrent-week-unlock"), 5);
     EXPECT_EQ(s.GetNoteUpWeekUnlock(), 4);
     EXPECT_EQ(s.GetWeekProgress(), 5);
-    LevelController::ins()->eventId = "";
+    DropContext();
     EXPECT_EQ(s.GetStoryWeekUnlock(), 3);
     EXPECT_EQ(s.GetNoteUpWeekProgress(), 2);
-}
-
-TEST_F(PrefsStorageTest, BannerCache) {
-    AdsBannerCacheStorage s;
-    auto empty = s.LoadBannerCache();
-    ASSERT_TRUE(empty);
-    EXPECT_TRUE(empty->IsCached());
-    EXPECT_TRUE(empty->banners.empty());
-
-    CloudAdsBannerCollection c;
-    c.banners.push_back(JsonNode{{"id", "b1"}});
-    c.bannerOrders = {"b1"};
-    c.savedDate = "12/30/2026 05:00";
-    s.SaveBanners(c);
-    EXPECT_EQ(PlayerPrefs::GetString("AdsBannersCacheKey"),
-              "{\"banners\":[{\"id\":\"b1\"}],\"bannerOrders\":[\"b1\"],\"savedDate\":\"12/30/2026 05:00\"}");
-    auto back = s.LoadBanners();
-    EXPECT_FALSE(back->IsCached());
-    EXPECT_EQ(back->bannerOrders, c.bannerOrders);
-    EXPECT_EQ(back->savedDate, c.savedDate);
-    EXPECT_EQ(back->banners, c.banners);
-
-    // A cache that cannot be read is logged and treated as empty, never raised.
-    LogCapture log;
-    PlayerPrefs::SetString("AdsBannersCacheKey", "{\"banners\": [");
-    std::unique_ptr<CloudAdsBannerCollection> broken;
-    EXPECT_NO_THROW(broken = s.LoadBannerCache());
-    EXPECT_TRUE(broken->IsCached());
-    EXPECT_TRUE(log.contains("AdsBannerCacheStorage: AdsBannersCacheKey: stored text is not valid JSON"));
-    PlayerPrefs::SetString("AdsBannersCacheKey", "{\"banners\": 5}");
-    EXPECT_TRUE(s.LoadBannerCache()->IsCached());
-    EXPECT_TRUE(log.contains("AdsBannersCacheKey is not a banner collection"));
 }
 
 TEST_F(PrefsStorageTest, RegistryHandsOutOneInstanceEach) {
@@ -190,10 +143,8 @@ TEST_F(PrefsStorageTest, RegistryHandsOutOneInstanceEach) {
     EXPECT_EQ(&r, &StorageRegistry::Instance());
     EXPECT_EQ(&r.GetChallengeStorage(), &r.GetChallengeStorage());
     EXPECT_EQ(&r.GetAchievementStorage(), &r.GetAchievementStorage());
-    EXPECT_EQ(&r.GetAdsBannerCache(), &r.GetAdsBannerCache());
     EXPECT_EQ(&r.GetSelectionStorage(), &r.GetSelectionStorage());
     EXPECT_EQ(&r.GetFileStore(), &r.GetFileStore());
-    EXPECT_EQ(&r.GetGameIntroStorage(), &r.GetGameIntroStorage());
     EXPECT_NE(dynamic_cast<FileWriter*>(&r.GetFileStore()), nullptr);
     EXPECT_NE(dynamic_cast<DefaultSelectionStorage*>(&r.GetSelectionStorage()), nullptr);
 }

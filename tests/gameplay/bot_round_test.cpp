@@ -1,5 +1,5 @@
 // Whole rounds played by the scripted bot in the headless harness.
-#include "bot_driver.hpp"
+#include "support/bot_driver.hpp"
 #include "round_fixture.hpp"
 
 namespace nf::test {

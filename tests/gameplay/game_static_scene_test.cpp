@@ -5,13 +5,12 @@
 
 #include "engine/core/harness.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/process_state.hpp"
 #include "foundation/foundation_registration.hpp"
 #include "foundation/foundation_fixture.hpp"
 #include "gameplay/game_controller.hpp"
 #include "platform/links.hpp"
 #include "platform/services.hpp"
-#include "foundation/alpha_loading.hpp"
-#include "foundation/toast_manager.hpp"
 
 namespace nf::test {
 namespace {
@@ -39,6 +38,7 @@ protected:
         RegisterFoundationComponents();
         ComponentRegistry::Register<GameController>("GameController");
         h = std::make_unique<HeadlessHarness>();
+        shell.emplace();   // a new harness starts from a fresh process state: register again
     }
     void TearDown() override {
         h.reset();
@@ -105,11 +105,11 @@ TEST_F(GameStaticSceneTest, PlaySongPreparesOrGivesUpWithTheOverlayClosed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProcessState::ResetAll();
         std::filesystem::remove_all(data / "MusicData");
         std::filesystem::remove_all(content / "MusicData");
         h.reset();
-        h = std::make_unique<HeadlessHarness>();
+        h = std::make_unique<HeadlessHarness>();   // resets the process state
+        shell.emplace();
         G::songDataWaitSeconds = 2.0f;
         G* store = MakeStore();
 
@@ -130,19 +130,19 @@ TEST_F(GameStaticSceneTest, PlaySongPreparesOrGivesUpWithTheOverlayClosed) {
         bool shownWhenCalled = true;
         store->PlaySong(song, [&] {
             ++calls;
-            shownWhenCalled = AlphaLoading::isShown();
+            shownWhenCalled = shell->overlayShown;
         });
         for (int i = 0; i < 40; ++i) {  // 4 s of frames
-            if (c.setup == Prep::DataArrivesLate && i == 10) ListSongController::listSongIds.push_back("S1");
+            if (c.setup == Prep::DataArrivesLate && i == 10) KnownSongIds::ids.push_back("S1");
             h->Step(1, 0.1f);
         }
         EXPECT_EQ(calls, c.called ? 1 : 0);
-        EXPECT_FALSE(AlphaLoading::isShown());
-        EXPECT_FLOAT_EQ(AlphaLoading::lastFadeSeconds(), 0.5f);
+        EXPECT_FALSE(shell->overlayShown);
+        EXPECT_FLOAT_EQ(shell->lastFadeSeconds, 0.5f);
         if (c.called) {
             EXPECT_FALSE(shownWhenCalled);
         }
-        EXPECT_EQ(ToastManager::shown().size(), c.called ? 0u : 1u);
+        EXPECT_EQ(shell->toasts.size(), c.called ? 0u : 1u);
         EXPECT_TRUE(h->log.contains(c.log));
         EXPECT_EQ(h->log.contains("www :: error"), c.setup == Prep::AudioNowhere);
     }
@@ -155,12 +155,12 @@ TEST_F(GameStaticSceneTest, PlaySongWaitsForMissingDataUntilTheLimit) {
     bool called = false;
     store->PlaySong(song, [&] { called = true; });
     h->Step(25, 0.1f);  // 2.5 s: still waiting, overlay up
-    EXPECT_TRUE(AlphaLoading::isShown());
-    EXPECT_TRUE(ToastManager::shown().empty());
+    EXPECT_TRUE(shell->overlayShown);
+    EXPECT_TRUE(shell->toasts.empty());
     h->Step(10, 0.1f);
-    EXPECT_FALSE(AlphaLoading::isShown());
-    ASSERT_EQ(ToastManager::shown().size(), 1u);
-    EXPECT_EQ(ToastManager::shown()[0], G::kSongNotReadyToast);
+    EXPECT_FALSE(shell->overlayShown);
+    ASSERT_EQ(shell->toasts.size(), 1u);
+    EXPECT_EQ(shell->toasts[0], G::kSongNotReadyToast);
     EXPECT_FALSE(called);
 }
 
@@ -170,10 +170,10 @@ TEST_F(GameStaticSceneTest, PlaySongStoppedByItsObjectClosesTheOverlay) {
     bool called = false;
     store->PlaySong(song, [&] { called = true; });
     h->Step(3, 0.1f);
-    ASSERT_TRUE(AlphaLoading::isShown());
+    ASSERT_TRUE(shell->overlayShown);
     Destroy(store->gameObject());
     h->Step(30, 0.1f);
-    EXPECT_FALSE(AlphaLoading::isShown());
+    EXPECT_FALSE(shell->overlayShown);
     EXPECT_FALSE(called);
     // An inactive object cannot start it at all.
     G* sleeping = MakeStore("Sleeping");

@@ -10,6 +10,7 @@
 
 #include "box_test_support.hpp"
 #include "engine/store/files.hpp"
+#include "support/test_dirs.hpp"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST(StageContent, ChartsByDifficultyAndMissingMapping) {
 
 TEST(StageContent, MappingAndChartsFromContentFiles) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("nf-stage-" + std::to_string(::getpid()));
+    const fs::path dir = nf::test::FreshProcessTmpDir("nf-stage");
     fs::create_directories(dir / "maps");
     std::ofstream(dir / "maps" / "good.json") << R"({"list": [{"id": 2, "mappingId": 5, "tag": "a"}]})";
     std::ofstream(dir / "maps" / "broken.json") << R"({"list": [)";

@@ -21,11 +21,12 @@
 #include "gameplay/box_base.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_ui.hpp"
+#include "gameplay/gameplay_registration.hpp"
 #include "gameplay/health_bar.hpp"
 #include "gameplay/setting_controller.hpp"
 #include "platform/key_touches.hpp"
 #include "foundation/level_controller.hpp"
-#include "shell/game_app.hpp"
+#include "support/test_dirs.hpp"
 
 namespace nf::test {
 
@@ -76,14 +77,11 @@ protected:
     void SetUp() override {
         h.reset();
         static std::atomic<int> counter{0};
-        const char* tmp = std::getenv("NF_TEST_TMP");
-        std::filesystem::path base = tmp && *tmp ? std::filesystem::path(tmp) : std::filesystem::temp_directory_path();
-        dir = base / ("round_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::remove_all(dir);
+        dir = FreshProcessTmpDir("round_" + std::to_string(counter++));
         std::filesystem::create_directories(dir / "data");
         ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite"));
         files::SetPersistentDataPath(dir / "data");
-        game::RegisterAll();
+        gameplay::RegisterRoundAndBelow();
         h = std::make_unique<HeadlessHarness>();   // starts from a fresh process state
         LevelController::Create().StartGame(GameMode::FreePlay, "bot-song", false);
     }

@@ -1,7 +1,8 @@
 // Desktop input for the round: keys bound to screen points act as touches, the play scene
 // binds its lanes, and the packaged test song plays through the scene from --song.
-#include "bot_driver.hpp"
+#include "support/bot_driver.hpp"
 #include "round_fixture.hpp"
+#include "shell/game_app.hpp"
 
 namespace nf::test {
 namespace {

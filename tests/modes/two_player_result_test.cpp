@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Misses lower hit below zero: h = -4, X = 50 - 8 = 42, X' = 58.
         ShareCase{"misses_only", P(100, 100, 0, {}, 4), P(100, 100), 0.42f,
                   GamePlayResult::SecondPlayerWin}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(TwoPlayerShareGuard, ZeroBalanceBaseBeforeAnyJudgementIsEven) {
     // 0 / 0 would be NaN, and NaN compares as neither below nor equal to 0.5.

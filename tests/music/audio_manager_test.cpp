@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         SwitchCase{"off_twice_keeps_the_first_volume", .8f, -1, -1, {"music-off", "music-off", "music-on"}, .8f, .5f,
                    .5f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(AudioManagerTest, ChangeMasterVolumeSetsAllThree) {
     am()->PlaySFX("confirmMenu", "", -1);

@@ -75,8 +75,8 @@ TEST_P(MusicHostileInput, EveryFormIsRefusedWithItsFileAndPlaceAndTheGameGoesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, MusicHostileInput, ::testing::ValuesIn(MusicReaders()),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& testInfo) {
+                             std::string n = testInfo.param.name;
                              for (char& c : n)
                                  if (c == ' ') c = '_';
                              return n;

@@ -9,19 +9,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/test_dirs.hpp"
+
 namespace musictest {
 
 namespace fs = std::filesystem;
 
 // A fresh folder per call, under NF_TEST_TMP when the runner sets it.
 inline fs::path TempDir(const std::string& name) {
-    const char* base = std::getenv("NF_TEST_TMP");
-    fs::path root = base ? fs::path(base) : fs::temp_directory_path();
     static int counter = 0;
-    fs::path dir = root / ("music_" + name + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return nf::test::FreshProcessTmpDir("music_" + name + "_" + std::to_string(counter++));
 }
 
 // A group due at `start` with one sound note.

@@ -10,6 +10,7 @@
 #include <vector>
 #include <string>
 
+#include "examples/examples.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/harness.hpp"
 #include "engine/core/run_status.hpp"
@@ -214,6 +215,7 @@ TEST(HeadlessRunner, AFirstSceneThatCannotBeBuiltIsARecordedFailure) {
         EXPECT_NE(why.find(name), std::string::npos) << why;
     }
     RunStatus::Reset();
+    examples::RegisterExampleComponents();   // the showcase's own components
     std::string why;
     EXPECT_TRUE(game::LoadFirstScene("Showcase", &why)) << why;
     EXPECT_FALSE(RunStatus::failed());

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/sdl_test_support.hpp"
-#include "gameplay/visual_round_support.hpp"
+#include "shell/visual_round_support.hpp"
 #include "platform/setup.hpp"
 #include "shell/game_app.hpp"
 #include "shell/window_driver.hpp"

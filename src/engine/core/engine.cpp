@@ -1,11 +1,7 @@
 #include "engine/core/engine.hpp"
 
-#include "engine/anim/animator.hpp"
-#include "engine/audio/audio_components.hpp"
-#include "engine/gfx/world_render.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/tween/tween.hpp"
-#include "engine/ui/ui.hpp"
 
 #include "engine/core/frame_hooks.hpp"
 #include "engine/core/resources.hpp"
@@ -13,8 +9,6 @@
 
 namespace nf {
 
-void RegisterDemoComponents();
-void InstallModuleWiring();
 void InstallEngineWorldPicker();
 
 namespace {
@@ -24,21 +18,6 @@ void savePrefs() {
     if (!PlayerPrefs::CurrentPath().empty()) PlayerPrefs::Save();
 }
 }  // namespace
-
-void RegisterEngineComponents() {
-    ComponentRegistry::Register<Transform>();
-    ComponentRegistry::Register<RectTransform>();
-    ComponentRegistry::Register<Camera>();
-    ComponentRegistry::Register<Canvas>();
-    ComponentRegistry::Register<CanvasScaler>();
-    RegisterDemoComponents();
-    RegisterAudioComponents();
-    RegisterAnimationComponents();
-    RegisterPhysicsComponents();
-    RegisterGfxComponents();
-    RegisterUiComponents();
-    InstallModuleWiring();
-}
 
 Engine::Engine() {
     RegisterEngineComponents();

@@ -10,8 +10,8 @@
 
 namespace nf {
 
-Color Material::GetColor(const std::string& name) const {
-    auto it = colors.find(name);
+Color Material::GetColor(const std::string& property) const {
+    auto it = colors.find(property);
     return it == colors.end() ? Color::white() : it->second;
 }
 

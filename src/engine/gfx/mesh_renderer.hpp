@@ -30,10 +30,10 @@ class Material : public DataAsset {
 public:
     std::map<std::string, Color> colors;
 
-    bool HasProperty(const std::string& name) const { return colors.count(name) != 0; }
+    bool HasProperty(const std::string& property) const { return colors.count(property) != 0; }
     // White for a property that is not set.
-    Color GetColor(const std::string& name = "_Color") const;
-    void SetColor(const std::string& name, const Color& c) { colors[name] = c; }
+    Color GetColor(const std::string& property = "_Color") const;
+    void SetColor(const std::string& property, const Color& c) { colors[property] = c; }
     Color color() const { return GetColor("_Color"); }
     void SetColor(const Color& c) { SetColor("_Color", c); }
 

@@ -12,7 +12,6 @@
 
 namespace nf {
 
-void RegisterShowcaseComponents();
 
 namespace {
 
@@ -105,7 +104,6 @@ void RegisterGfxComponents() {
     ComponentRegistry::Register<WorldText>();
     ComponentRegistry::Register<ParticleSystem>();
     ComponentRegistry::Register<MeshRenderer>();
-    RegisterShowcaseComponents();
     KnowRenderable<SpriteRenderer>();
     KnowRenderable<WorldText>();
     KnowRenderable<ParticleSystem>();

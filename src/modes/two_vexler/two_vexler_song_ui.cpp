@@ -1,5 +1,6 @@
 #include "modes/two_vexler/two_vexler_song_ui.hpp"
 
+#include "engine/core/scene.hpp"
 #include "progression/play_context.hpp"
 
 namespace nf {

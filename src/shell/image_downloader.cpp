@@ -1,4 +1,4 @@
-#include "foundation/image_downloader.hpp"
+#include "shell/image_downloader.hpp"
 
 #include <system_error>
 

@@ -1,4 +1,4 @@
-#include "music/custom_song_converter.hpp"
+#include "progression/custom_song_converter.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
@@ -14,9 +14,7 @@
 #include "platform/file_picker.hpp"
 #include "foundation/level_controller.hpp"
 #include "services/ads_manager.hpp"
-#include "foundation/alpha_loading.hpp"
-#include "foundation/scene_loading.hpp"
-#include "foundation/toast_manager.hpp"
+#include "foundation/shell_port.hpp"
 
 namespace nf {
 namespace {
@@ -65,7 +63,7 @@ void RhythmDataConverter::OnFileSelected(const std::string& path) {
     rhythmData.reset();
     audioClip.reset();
     path_ = path;
-    AlphaLoading::StartLoading(0.5f);
+    ShellPort::StartLoading(0.5f);
     StartCoroutine(PrepareFileRoutine(path));
 }
 
@@ -109,7 +107,7 @@ void RhythmDataConverter::OnAudioClipLoaded(AudioClipPtr clip) {
 bool RhythmDataConverter::IsAnalysisDone() const { return analyzer_ && analyzer_->IsDone(); }
 
 Coroutine RhythmDataConverter::AnalyzeRoutine() {
-    AlphaLoading::StartLoading(0.5f);
+    ShellPort::StartLoading(0.5f);
     rhythmData.reset();
     auto pcm = std::make_shared<PcmBuffer>();
     pcm->samples = audioClip->GetData();
@@ -155,7 +153,7 @@ Coroutine RhythmDataConverter::AnalyzeRoutine() {
         Debug::LogWarning("No character select in this scene; the custom song starts at once");
         EnterGame();
     }
-    SceneLoading::EndLoading();
+    ShellPort::EndSceneLoading();
     analytics::Analytics::Design("DataConvert:end-load-data");
 }
 
@@ -175,14 +173,14 @@ void RhythmDataConverter::EnterGame() {
         },
         [] {
             Debug::Log("No ads avaiable now");
-            ToastManager::showToast("No ads! Please try again later!");
+            ShellPort::ShowToast("No ads! Please try again later!");
         },
         nullptr, true);
 }
 
 Coroutine RhythmDataConverter::StartCustomGameRoutine(GameMode mode, bool isTryWeek) {
     AudioManager2::Instance()->PlaySFX("confirmMenu", "", -1.0f);
-    AlphaLoading::StartLoading(0.5f);
+    ShellPort::StartLoading(0.5f);
     co_yield WaitForSeconds{1.0f};
 
     LevelController& lc = PlayContext();
@@ -239,15 +237,15 @@ Coroutine RhythmDataConverter::LoadSceneRoutine(std::string sceneName) {
         co_return;
     }
     while (!op->isDone()) {
-        AlphaLoading::ShowCustomLoadingText(LoadProgressText(op->progress()));
+        ShellPort::ShowLoadingText(LoadProgressText(op->progress()));
         co_yield nullptr;
     }
 }
 
 void RhythmDataConverter::Fail(const std::string& toast) {
-    AlphaLoading::EndLoading(0.5f);
-    SceneLoading::EndLoading();
-    ToastManager::showToast(toast);
+    ShellPort::EndLoading(0.5f);
+    ShellPort::EndSceneLoading();
+    ShellPort::ShowToast(toast);
 }
 
 }  // namespace nf

@@ -17,7 +17,7 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/core/component.hpp"
 #include "foundation/custom_song.hpp"
-#include "foundation/character_select.hpp"
+#include "progression/character_select.hpp"
 #include "foundation/game_mode.hpp"
 
 namespace nf {

@@ -9,8 +9,8 @@
 
 #include "engine/core/screen.hpp"
 #include "engine/render/render_system.hpp"
-#include "gameplay/bot_driver.hpp"
-#include "gameplay/visual_round_support.hpp"
+#include "support/bot_driver.hpp"
+#include "shell/visual_round_support.hpp"
 
 namespace nf::test {
 namespace {

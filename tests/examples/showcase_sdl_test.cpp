@@ -23,7 +23,7 @@
 #include "platform/app_state.hpp"
 #include "platform/placeholder_advert.hpp"
 #include "platform/setup.hpp"
-#include "sdl_test_support.hpp"
+#include "engine/sdl_test_support.hpp"
 #include "support/test_dirs.hpp"
 
 namespace nf {

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/gfx/showcase.hpp"
+#include "examples/showcase.hpp"
 
 #include "engine/anim/named_ops.hpp"
 #include "engine/audio/audio_components.hpp"

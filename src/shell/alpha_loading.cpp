@@ -1,4 +1,4 @@
-#include "foundation/alpha_loading.hpp"
+#include "shell/alpha_loading.hpp"
 #include "engine/core/process_state.hpp"
 
 namespace nf {

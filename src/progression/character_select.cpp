@@ -1,4 +1,4 @@
-#include "foundation/character_select.hpp"
+#include "progression/character_select.hpp"
 
 #include "engine/core/object.hpp"
 

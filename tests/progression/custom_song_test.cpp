@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -14,14 +15,12 @@
 #include "foundation/player_profile_prefs.hpp"
 #include "music/audio_test_support.hpp"
 #include "foundation/custom_song.hpp"
-#include "music/custom_song_converter.hpp"
+#include "progression/custom_song_converter.hpp"
 #include "platform/analytics.hpp"
 #include "platform/file_picker.hpp"
 #include "foundation/level_controller.hpp"
 #include "services/ads_manager.hpp"
-#include "foundation/alpha_loading.hpp"
-#include "foundation/scene_loading.hpp"
-#include "foundation/toast_manager.hpp"
+#include "support/recording_shell_port.hpp"
 
 namespace nf {
 namespace {
@@ -199,9 +198,7 @@ protected:
     void SetUp() override {
         AudioWorld::SetUp();
         platform::FilePicker::Main().ResetForTests();
-        AlphaLoading::ResetForTests();
-        SceneLoading::ResetForTests();
-        ToastManager::ResetForTests();
+        shell_.emplace();
         analytics_ = analytics::Analytics::UseMemoryRecorder();
         auto ads = std::make_unique<ScriptedAds>();
         ads_ = ads.get();
@@ -223,6 +220,7 @@ protected:
         AdsManager::SetInstance(nullptr);
         LevelController::Destroy();
         platform::FilePicker::Main().ResetForTests();
+        shell_.reset();
         AudioWorld::TearDown();
     }
     // Steps frames (with a little wall time for the analyser's worker) until done() or
@@ -243,6 +241,7 @@ protected:
     }
     bool InGame() { return SceneManager::activeSceneName() == "Game"; }
 
+    std::optional<test::RecordingShellPort> shell_;
     std::shared_ptr<analytics::MemoryRecorder> analytics_;
     ScriptedAds* ads_ = nullptr;
     LevelController* lc_ = nullptr;
@@ -266,7 +265,7 @@ TEST_F(CustomSongFlow, ChosenFileEndsInThePlayContextAndTheGameSceneLoads) {
     EXPECT_NEAR(*lc_->customSongData->FirstBeatBpm(), 120.f, 5.f);
     EXPECT_TRUE(select_->isContinueShown());
     EXPECT_EQ(analytics_->Count("DataConvert:end-load-data"), 1u);
-    EXPECT_FALSE(SceneLoading::isShown());
+    EXPECT_FALSE(this->shell_->sceneLoadingShown);
 
     select_->Continue();   // the player confirms a character
     EXPECT_EQ(ads_->rewardedAsks, 1);
@@ -310,8 +309,8 @@ TEST_F(CustomSongFlow, NoRewardedAdvertKeepsThePlayerOnCharacterSelect) {
     h().log.clear();
     select_->Continue();
     EXPECT_TRUE(h().log.contains("No ads avaiable now"));
-    ASSERT_FALSE(ToastManager::shown().empty());
-    EXPECT_EQ(ToastManager::shown().back(), "No ads! Please try again later!");
+    ASSERT_FALSE(this->shell_->toasts.empty());
+    EXPECT_EQ(this->shell_->toasts.back(), "No ads! Please try again later!");
     Step(120);
     EXPECT_FALSE(InGame());
     EXPECT_TRUE(select_->isOpen());
@@ -346,10 +345,10 @@ TEST_F(CustomSongFlow, AFileThatIsNotAudioStopsWithAMessage) {
     fs::path bad = dir_ / "notes.mp3";
     std::ofstream(bad) << "this is not a song";
     ASSERT_TRUE(platform::FilePicker::Main().SetPendingPath(bad));
-    EXPECT_TRUE(AlphaLoading::isShown());
-    ASSERT_TRUE(StepUntil([&] { return !ToastManager::shown().empty(); }, 10.0));
+    EXPECT_TRUE(this->shell_->overlayShown);
+    ASSERT_TRUE(StepUntil([&] { return !this->shell_->toasts.empty(); }, 10.0));
     EXPECT_TRUE(h().log.contains("File load error.\n"));
-    EXPECT_FALSE(AlphaLoading::isShown()) << "the overlay comes down";
+    EXPECT_FALSE(this->shell_->overlayShown) << "the overlay comes down";
     EXPECT_EQ(lc_->customSongData, nullptr);
     EXPECT_FALSE(select_->isOpen());
 }
@@ -387,12 +386,12 @@ TEST_F(StuckAnalysisFlow, TimeLimitThenTheFailurePath) {
     converter_->analysisTimeLimit = 2.f;
     ASSERT_TRUE(platform::FilePicker::Main().SetPendingPath(song_));
     Step(60);
-    EXPECT_TRUE(AlphaLoading::isShown()) << "still waiting after one second";
-    EXPECT_TRUE(ToastManager::shown().empty());
+    EXPECT_TRUE(this->shell_->overlayShown) << "still waiting after one second";
+    EXPECT_TRUE(this->shell_->toasts.empty());
     Step(90);
     EXPECT_TRUE(h().log.contains("did not finish within 2 s"));
-    ASSERT_EQ(ToastManager::shown().size(), 1u);
-    EXPECT_FALSE(AlphaLoading::isShown());
+    ASSERT_EQ(this->shell_->toasts.size(), 1u);
+    EXPECT_FALSE(this->shell_->overlayShown);
     EXPECT_EQ(lc_->customSongData, nullptr);
     EXPECT_FALSE(select_->isOpen());
 }

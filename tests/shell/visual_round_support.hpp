@@ -15,6 +15,7 @@
 #include "gameplay/judgement_text.hpp"
 #include "gameplay/round_fixture.hpp"
 #include "gameplay/round_visuals.hpp"
+#include "shell/game_app.hpp"
 
 namespace nf::test {
 

@@ -1,4 +1,4 @@
-// Components the engine ships for its demo scene (content/Scenes/Demo.json).
+// Components of the engine's demo scene (content/Scenes/Demo.json).
 #include <cstdio>
 
 #include "engine/core/engine.hpp"

@@ -1,17 +1,22 @@
-// Connects the engine's modules to each other: UI assets to the sprite assets and the active
-// backend's fonts and text measurer, and the event system's world picking to the 2D physics.
+// The one place that knows every engine module: registers their components and connects the
+// modules to each other (UI assets to the sprite assets and the active backend's fonts and
+// text measurer, the event system's world picking to the 2D physics).
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/anim/animator.hpp"
+#include "engine/audio/audio_components.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/gfx/sprite_asset.hpp"
+#include "engine/gfx/world_render.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/active_backend.hpp"
 #include "engine/store/files.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/ui.hpp"
 
 namespace nf {
 
@@ -64,8 +69,6 @@ render::FontId ResolveFontPath(const std::string& path) {
     return id;
 }
 
-}  // namespace
-
 void InstallModuleWiring() {
     static ActiveBackendMeasurer measurer;
     UiAssets::SetTextMeasurer(&measurer);
@@ -78,6 +81,22 @@ void InstallModuleWiring() {
         return SpriteOrPlaceholder(path)->texture->id();
     });
     UiAssets::SetFontResolver(&ResolveFontPath);
+}
+
+}  // namespace
+
+void RegisterEngineComponents() {
+    ComponentRegistry::Register<Transform>();
+    ComponentRegistry::Register<RectTransform>();
+    ComponentRegistry::Register<Camera>();
+    ComponentRegistry::Register<Canvas>();
+    ComponentRegistry::Register<CanvasScaler>();
+    RegisterAudioComponents();
+    RegisterAnimationComponents();
+    RegisterPhysicsComponents();
+    RegisterGfxComponents();
+    RegisterUiComponents();
+    InstallModuleWiring();
 }
 
 void InstallEngineWorldPicker() {

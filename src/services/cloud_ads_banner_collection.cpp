@@ -1,4 +1,4 @@
-#include "foundation/cloud_ads_banner_collection.hpp"
+#include "services/cloud_ads_banner_collection.hpp"
 
 namespace nf {
 

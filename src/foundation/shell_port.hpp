@@ -1,0 +1,44 @@
+#pragma once
+// What the lower folders ask of the app shell: a toast, the loading overlay, the scene loading
+// screen and the image cache. The shell's stand-ins implement it and register it at app start;
+// with nothing registered, each call logs and does nothing (the image cache answers false).
+#include <string>
+#include <string_view>
+
+namespace nf {
+
+class IShellPort {
+public:
+    virtual ~IShellPort() = default;
+
+    virtual void ShowToast(const std::string& text) = 0;
+    // The fading loading overlay: shown (text cleared) and hidden over the seconds.
+    virtual void StartLoading(float seconds) = 0;
+    virtual void EndLoading(float seconds) = 0;
+    virtual void ShowLoadingText(const std::string& text) = 0;
+    // The scene loading screen: from 0 percent, and to 100 percent and hidden.
+    virtual void StartSceneLoading() = 0;
+    virtual void EndSceneLoading() = 0;
+    // True when the image cache holds `name` in the persistent data folder.
+    virtual bool IsImageCached(std::string_view name) = 0;
+};
+
+// The registered port; every call forwards to it.
+class ShellPort {
+public:
+    static IShellPort* Get() { return Slot(); }
+    static void Set(IShellPort* port) { Slot() = port; }
+
+    static void ShowToast(const std::string& text);
+    static void StartLoading(float seconds);
+    static void EndLoading(float seconds);
+    static void ShowLoadingText(const std::string& text);
+    static void StartSceneLoading();
+    static void EndSceneLoading();
+    static bool IsImageCached(std::string_view name);
+
+private:
+    static IShellPort*& Slot();
+};
+
+}  // namespace nf

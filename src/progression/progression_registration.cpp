@@ -1,0 +1,17 @@
+#include "progression/progression_registration.hpp"
+
+#include "engine/core/fields.hpp"
+#include "engine/core/object.hpp"
+#include "progression/character_select.hpp"
+#include "progression/custom_song_converter.hpp"
+#include "progression/mode_locker.hpp"
+
+namespace nf {
+
+void RegisterProgressionComponents() {
+    ComponentRegistry::Register<RhythmDataConverter>("RhythmDataConverter");
+    ComponentRegistry::Register<CharacterSelect>("CharacterSelect");
+    RegisterModeLockComponents();
+}
+
+}  // namespace nf

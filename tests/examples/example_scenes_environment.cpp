@@ -1,0 +1,2 @@
+// Registers the example scenes' components for this binary.
+#include "support/example_scenes_environment.hpp"

@@ -1,0 +1,58 @@
+#pragma once
+// A shell port for tests below the shell: keeps what the lower folders asked of the shell
+// (toasts in order, the overlay's state, the scene loading screen's state) and answers the
+// image-cache question from the persistent data folder. Registered while it lives.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "engine/store/files.hpp"
+#include "foundation/shell_port.hpp"
+
+namespace nf::test {
+
+struct RecordingShellPort : IShellPort {
+    std::vector<std::string> toasts;
+    bool overlayShown = false;
+    float lastFadeSeconds = 0.0f;
+    std::string overlayText;
+    bool sceneLoadingShown = false;
+    int sceneLoadingProgress = 0;
+
+    RecordingShellPort() { ShellPort::Set(this); }
+    ~RecordingShellPort() override {
+        if (ShellPort::Get() == this) ShellPort::Set(nullptr);
+    }
+    RecordingShellPort(const RecordingShellPort&) = delete;
+    RecordingShellPort& operator=(const RecordingShellPort&) = delete;
+
+    void ShowToast(const std::string& text) override { toasts.push_back(text); }
+    void StartLoading(float seconds) override {
+        overlayShown = true;
+        lastFadeSeconds = seconds;
+        overlayText.clear();
+    }
+    void EndLoading(float seconds) override {
+        overlayShown = false;
+        lastFadeSeconds = seconds;
+    }
+    void ShowLoadingText(const std::string& text) override { overlayText = text; }
+    void StartSceneLoading() override {
+        sceneLoadingShown = true;
+        sceneLoadingProgress = 0;
+    }
+    void EndSceneLoading() override {
+        sceneLoadingShown = false;
+        sceneLoadingProgress = 100;
+    }
+    bool IsImageCached(std::string_view name) override {
+        while (!name.empty() && name.front() == '/') name.remove_prefix(1);
+        auto path = files::JoinRooted(files::PersistentDataPath(), name);
+        std::error_code ec;
+        return path && std::filesystem::is_regular_file(*path, ec);
+    }
+};
+
+}  // namespace nf::test
