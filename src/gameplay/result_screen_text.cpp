@@ -6,7 +6,7 @@
 #include "engine/text/text_format.hpp"
 #include "foundation/game_static.hpp"
 #include "foundation/string_utils.hpp"
-#include "foundation/toast_manager.hpp"
+#include "foundation/player_notice.hpp"
 #include "platform/analytics.hpp"
 
 namespace nf::result_screen {
@@ -102,7 +102,7 @@ bool CountWatchedAdvert(const Song& song, const std::string& key) {
         GameStatic::setSongStatus(key, 1);
         GameStatic::setLastSongsUnlock(song.id);
         GameStatic::countTotalNumberSongUnlock();
-        ToastManager::showToast("Unlock song success!");
+        PlayerNotice::Get().ShowToast("Unlock song success!");
     }
     analytics::Analytics::Design("FreePlay:WatchAds:" + song.id);
     return unlocked;

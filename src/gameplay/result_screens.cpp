@@ -7,7 +7,7 @@
 #include "foundation/game_mode.hpp"
 #include "foundation/game_static.hpp"
 #include "foundation/level_controller.hpp"
-#include "foundation/toast_manager.hpp"
+#include "foundation/player_notice.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/screen_sound.hpp"
 #include "services/ads_manager.hpp"
@@ -189,7 +189,7 @@ void JMBGameResult::UnlockWithAdvert(Song song, bool next) {
         },
         [stay] {
             Debug::Log("No ads avaiable now");
-            ToastManager::showToast("No ads! Please try again later!");
+            PlayerNotice::Get().ShowToast("No ads! Please try again later!");
             stay();
         },
         stay, true);

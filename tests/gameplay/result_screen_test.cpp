@@ -10,7 +10,7 @@
 #include "engine/store/prefs.hpp"
 #include "foundation/game_constants.hpp"
 #include "foundation/game_static.hpp"
-#include "foundation/toast_manager.hpp"
+#include "foundation/player_notice.hpp"
 #include "gameplay/result_screen_text.hpp"
 #include "gameplay/round_score.hpp"
 #include "platform/analytics.hpp"
@@ -136,6 +136,14 @@ TEST(ResultButtonsTable, StoryAndFreePlayByLockState) {
     }
 }
 
+std::vector<std::string> g_toasts;
+
+class RecordedToasts : public PlayerNotice {
+public:
+    void ShowToast(const std::string& text) override { g_toasts.push_back(text); }
+    void CloseLoadingOverlay() override {}
+};
+
 class UnlockByAdvertTest : public ::testing::Test {
 protected:
     std::filesystem::path dir;
@@ -147,9 +155,12 @@ protected:
         ProcessState::ResetAll();
         GameConstants::ResetToDefaults();
         ASSERT_TRUE(PlayerPrefs::Open(dir / "prefs.sqlite"));
+        g_toasts.clear();
+        PlayerNotice::Set(std::make_unique<RecordedToasts>());
     }
     void TearDown() override {
         PlayerPrefs::Close();
+        PlayerNotice::Set(nullptr);
         ProcessState::ResetAll();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
@@ -170,7 +181,7 @@ TEST_F(UnlockByAdvertTest, CostThreeUnlocksOnTheThirdAdvertWithOneToast) {
     }
     EXPECT_EQ(unlockedAfter, (std::vector<bool>{false, false, true}));
     EXPECT_TRUE(GameStatic::isSongUnlock(key));
-    EXPECT_EQ(std::count(ToastManager::shown().begin(), ToastManager::shown().end(), "Unlock song success!"), 1);
+    EXPECT_EQ(std::count(g_toasts.begin(), g_toasts.end(), "Unlock song success!"), 1);
 }
 
 TEST_F(UnlockByAdvertTest, APriceOfZeroUnlocksOnTheFirstAdvert) {
@@ -320,6 +331,7 @@ public:
 
 TEST_F(UnlockByAdvertTest, UnlockAndReplayPressCountsEachAdvertAndAsksOncePerPress) {
     HeadlessHarness h;
+    PlayerNotice::Set(std::make_unique<RecordedToasts>());   // the harness starts a fresh process state
     ScreenSound() = [](const std::string&) {};
     auto ads = std::make_unique<CountingAds>();
     CountingAds* script = ads.get();
@@ -340,7 +352,7 @@ TEST_F(UnlockByAdvertTest, UnlockAndReplayPressCountsEachAdvertAndAsksOncePerPre
         EXPECT_EQ(script->asked, i);
     }
     EXPECT_TRUE(GameStatic::isSongUnlock(key));
-    EXPECT_EQ(std::count(ToastManager::shown().begin(), ToastManager::shown().end(), "Unlock song success!"), 1);
+    EXPECT_EQ(std::count(g_toasts.begin(), g_toasts.end(), "Unlock song success!"), 1);
 
     script->watched = false;
     SceneObject* o = SceneObject::Create("Result");
@@ -348,7 +360,7 @@ TEST_F(UnlockByAdvertTest, UnlockAndReplayPressCountsEachAdvertAndAsksOncePerPre
     screen->OnClickBtnUnlockAndReplay();
     screen->OnClickBtnUnlockAndReplay();   // no advert: the screen stays and may ask again
     EXPECT_EQ(script->asked, 5);
-    EXPECT_EQ(std::count(ToastManager::shown().begin(), ToastManager::shown().end(), "No ads! Please try again later!"), 2);
+    EXPECT_EQ(std::count(g_toasts.begin(), g_toasts.end(), "No ads! Please try again later!"), 2);
     AdsManager::SetInstance(nullptr);
 }
 
