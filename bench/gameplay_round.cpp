@@ -64,6 +64,7 @@ void BM_GameplayRound(benchmark::State& state) {
     const nf::music::LevelData chart = MakeLongChart();
     int perfect = 0, judged = 0, misses = 0, frames = 0;
     for (auto _ : state) {
+        nf::HeadlessHarness h;   // a fresh process state first, then this round's context
         nf::LevelController::Destroy();
         nf::LevelController& lc = nf::LevelController::Create();
         nf::Song song;
@@ -72,7 +73,6 @@ void BM_GameplayRound(benchmark::State& state) {
         lc.listSong = {song};
         lc.StartGame(nf::GameMode::FreePlay, "bench-song", false);
         nf::GameController::notDie = true;  // the bench plays the whole song whatever happens
-        nf::HeadlessHarness h;
         h.LoadScene("Game");
         nf::GameController* gc = nf::FindObjectOfType<nf::GameController>();
         gc->musicController = std::make_shared<nf::VirtualRoundMusic>();
