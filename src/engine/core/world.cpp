@@ -47,13 +47,6 @@ void Object::Invalidate() {
 }
 
 // ---------------------------------------------------------------- World basics
-World& World::Get() {
-    static World w;
-    return w;
-}
-
-World::CallbackScope::CallbackScope(Component* c) { Get().runningCallbacks.push_back(c); }
-World::CallbackScope::~CallbackScope() { Get().runningCallbacks.pop_back(); }
 
 Component* World::RunningCallbackIn(const Object* target) const {
     const auto* targetObject = dynamic_cast<const SceneObject*>(target);

@@ -67,7 +67,9 @@ struct World {
     RoutineScheduler routines;
     // Components whose callback (lifecycle call or routine step) is on the stack right now,
     // innermost last. Objects in it must not be freed before the callback returns.
-    std::vector<Component*> runningCallbacks;
+    // The callbacks on the stack, innermost last (one list for the one world; static so the
+    // scope every callback opens needs no lookup of the world).
+    static inline std::vector<Component*> runningCallbacks;
 
     // Marks a component's callback as running for the life of the scope.
     struct CallbackScope {
@@ -143,6 +145,15 @@ struct Systems {
 // Runs a routine on a fresh object that survives scene changes ("RoutineRunner") and destroys
 // itself when the routine ends.
 RoutineHandle RunDetached(Coroutine routine);
+
+inline World& World::Get() {
+    static World w;
+    return w;
+}
+
+// Inline: every callback of every component passes through one of these.
+inline World::CallbackScope::CallbackScope(Component* c) { runningCallbacks.push_back(c); }
+inline World::CallbackScope::~CallbackScope() { runningCallbacks.pop_back(); }
 
 template <class F>
 void World::Guard(Component* c, const char* what, F&& f) {
