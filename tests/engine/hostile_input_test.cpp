@@ -135,21 +135,10 @@ protected:
 };
 
 TEST_P(HostileInput, EveryFormIsRefusedWithItsFileAndPlaceAndTheGameGoesOn) {
-    HeadlessHarness h;
-    hostile::CheckReader(GetParam(), root_);
-    // The engine still runs its frames.
-    const int before = h.frame();
-    h.Step(3);
-    EXPECT_EQ(h.frame(), before + 3);
+    hostile::CheckReaderAndTheGameGoesOn(GetParam(), root_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, HostileInput, ::testing::ValuesIn(EngineReaders()),
-                         [](const auto& testInfo) {
-                             std::string n = testInfo.param.name;
-                             for (char& c : n)
-                                 if (c == ' ') c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Readers, HostileInput, ::testing::ValuesIn(EngineReaders()), hostile::RowName);
 
 // The place of a wrong type is named down the tree, and the rest of the file loads.
 TEST(SceneReader, WrongTypesNameTheirPathAndTheRestLoads) {

@@ -67,20 +67,10 @@ protected:
 };
 
 TEST_P(MusicHostileInput, EveryFormIsRefusedWithItsFileAndPlaceAndTheGameGoesOn) {
-    HeadlessHarness h;
-    hostile::CheckReader(GetParam(), root_);
-    const int before = h.frame();
-    h.Step(3);
-    EXPECT_EQ(h.frame(), before + 3);
+    hostile::CheckReaderAndTheGameGoesOn(GetParam(), root_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, MusicHostileInput, ::testing::ValuesIn(MusicReaders()),
-                         [](const auto& testInfo) {
-                             std::string n = testInfo.param.name;
-                             for (char& c : n)
-                                 if (c == ' ') c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Readers, MusicHostileInput, ::testing::ValuesIn(MusicReaders()), hostile::RowName);
 
 // A chart in the data folder is read through the same caps: deep nesting in a tag is
 // refused with the file's name, never copied or written out.

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/harness.hpp"
 #include "engine/core/log.hpp"
 
 namespace nf::test::hostile {
@@ -171,6 +172,23 @@ inline void CheckReader(const Reader& r, const std::filesystem::path& root) {
         EXPECT_TRUE(r.load());
         EXPECT_TRUE(Errors(log).empty()) << Errors(log).front();
     }
+}
+
+// The reader table's test body: every form refused, then the engine still runs its frames.
+inline void CheckReaderAndTheGameGoesOn(const Reader& r, const std::filesystem::path& root) {
+    HeadlessHarness h;
+    CheckReader(r, root);
+    const int before = h.frame();
+    h.Step(3);
+    EXPECT_EQ(h.frame(), before + 3);
+}
+
+// A row's name as a test name (spaces become underscores).
+inline std::string RowName(const ::testing::TestParamInfo<Reader>& info) {
+    std::string n = info.param.name;
+    for (char& c : n)
+        if (c == ' ') c = '_';
+    return n;
 }
 
 }  // namespace nf::test::hostile
