@@ -41,6 +41,11 @@ void ShellPort::StartSceneLoading() {
 void ShellPort::EndSceneLoading() {
     if (IShellPort* p = PortFor("EndSceneLoading")) p->EndSceneLoading();
 }
+bool ShellPort::IsOverlayShown() {
+    IShellPort* p = Get();
+    return p && p->IsOverlayShown();
+}
+
 bool ShellPort::IsImageCached(std::string_view name) {
     IShellPort* p = PortFor("IsImageCached");
     return p && p->IsImageCached(name);

@@ -20,6 +20,7 @@ void ShellStandIns::EndLoading(float seconds) { AlphaLoading::EndLoading(seconds
 void ShellStandIns::ShowLoadingText(const std::string& text) { AlphaLoading::ShowCustomLoadingText(text); }
 void ShellStandIns::StartSceneLoading() { SceneLoading::StartLoading(); }
 void ShellStandIns::EndSceneLoading() { SceneLoading::EndLoading(); }
+bool ShellStandIns::IsOverlayShown() { return SceneLoading::isShown() || AlphaLoading::isShown(); }
 bool ShellStandIns::IsImageCached(std::string_view name) { return ImageDownloader::isFileExist(name); }
 
 }  // namespace nf

@@ -17,6 +17,7 @@ public:
     void ShowLoadingText(const std::string& text) override;
     void StartSceneLoading() override;
     void EndSceneLoading() override;
+    bool IsOverlayShown() override;
     bool IsImageCached(std::string_view name) override;
 };
 
