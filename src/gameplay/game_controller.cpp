@@ -843,16 +843,25 @@ void GameController::NextLevelCorFinish() {
     GameOverController* go = gGameOver ? gGameOver->GetComponent<GameOverController>() : nullptr;
     if (go && go->isReplayPress) {
         LevelController& lc = Context();
-        std::vector<BoostType> offer;
-        if (!BoostEffectState::isHealthBoost) offer.push_back(BoostType::Health);
-        if (lc.HasGhostTappingItem() && !BoostEffectState::isGhostTapBoost) offer.push_back(BoostType::GhostTap);
-        if (lc.HasLuckyStarBoostItem() && !BoostEffectState::isLuckyStarBoost) offer.push_back(BoostType::LuckyStar);
-        if (!offer.empty()) {
-            go->ShowBoostItemAutoUse(offer[static_cast<size_t>(Random::Range(0, static_cast<int>(offer.size())))]);
+        const auto offer = BoostEffectState::DrawOffer(
+            BoostEffectState::OfferCandidates(lc.HasGhostTappingItem(), lc.HasLuckyStarBoostItem()));
+        if (offer) {
+            go->ShowBoostItemAutoUse(*offer);
+            StartCoroutine(BoostOfferTimeLimit());
             return;
         }
     }
     AllowActiveScene();
+}
+
+// A booster panel that never lets the held scene activate would leave the loading overlay up:
+// the scene activates by itself after this time.
+Coroutine GameController::BoostOfferTimeLimit() {
+    co_yield WaitForSecondsRealtime{kBoostOfferLimitSeconds};
+    if (nextSceneLoad && !nextSceneLoad->allowSceneActivation) {
+        Debug::LogWarning("Boost offer: no answer in time, the next round starts");
+        AllowActiveScene();
+    }
 }
 
 void GameController::AllowActiveScene() {

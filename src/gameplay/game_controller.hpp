@@ -423,6 +423,8 @@ public:
     void ReplayLevel();
     void PreviousLevel();
     void AllowActiveScene();
+    static constexpr float kBoostOfferLimitSeconds = 30.0f;
+    Coroutine BoostOfferTimeLimit();
     void NextLevelCorFinish();
     void ReloadScene();
     void loadOldGame() {}

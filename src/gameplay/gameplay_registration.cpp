@@ -1,7 +1,9 @@
 #include "gameplay/gameplay_registration.hpp"
 
 #include "foundation/foundation_registration.hpp"
+#include "gameplay/boost_effect_state.hpp"
 #include "gameplay/box_base.hpp"
+#include "gameplay/dialog.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_over_controller.hpp"
 #include "gameplay/game_ui.hpp"
@@ -11,6 +13,7 @@
 #include "gameplay/text_animation.hpp"
 #include "gameplay/lane_key_binder.hpp"
 #include "gameplay/lucky_item_manager.hpp"
+#include "gameplay/result_screens.hpp"
 #include "gameplay/triggers.hpp"
 #include "gameplay/revive_screens.hpp"
 #include "gameplay/tutorial_controller.hpp"
@@ -28,7 +31,13 @@ void RegisterGameplay() {
     ComponentRegistry::Register<RewardFullAutoShow>("RewardFullAutoShow");
     ComponentRegistry::Register<TutorialController>("TutorialController");
     ComponentRegistry::Register<LuckyItemManager>("LuckyItemManager");
+    ComponentRegistry::Register<LuckyItemController>("LuckyItemController");
+    ComponentRegistry::Register<LuckyItem>("LuckyItem");
     ComponentRegistry::Register<LaneKeyBinder>("LaneKeyBinder");
+    ComponentRegistry::Register<JMBGameResult>("JMBGameResult");
+    ComponentRegistry::Register<JMBWeekClear>("JMBWeekClear");
+    ComponentRegistry::Register<Dialog>("Dialog");
+    ComponentRegistry::Register<BoostItem>("BoostItem");
     ComponentRegistry::Register<ImageAnimate>("ImageAnimate");
     ComponentRegistry::Register<InGameAnimationControl>("InGameAnimationControl");
     ComponentRegistry::Register<TextAnimation>("TextAnimation");
