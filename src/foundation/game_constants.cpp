@@ -43,12 +43,12 @@ const std::vector<Row>& Rows() {
         {"IS_TEST_MODE", nullptr, &C::IS_TEST_MODE},
         {"BOX_SIZE", "DBSIZE", &C::BOX_SIZE},
         {"BOX_SPEED_BASE", "DBSPEED", &C::BOX_SPEED_BASE},
-        {"TWO_PLAYER_BOX_SPEED_BASE", "TFDBSPEED", &C::TWO_PLAYER_BOX_SPEED_BASE},
+        {"TWO_PLAYER_BOX_SPEED_BASE", "TVDBSPEED", &C::TWO_PLAYER_BOX_SPEED_BASE},
         {"MAX_TOUCH_AREA_SCALE", "MAXMTTAREA", &C::MAX_TOUCH_AREA_SCALE},
         {"BOX_TOUCH_TOLERANCE", "OBOXT", &C::BOX_TOUCH_TOLERANCE},
         {"TAP_AREA_Y", "LINEPOSY", &C::TAP_AREA_Y},
         {"UPPER_TAP_AREA_Y", "PLINEPOSY", &C::UPPER_TAP_AREA_Y},
-        {"TWO_PLAYER_TAP_AREA_Y", "TFLINEPY", &C::TWO_PLAYER_TAP_AREA_Y},
+        {"TWO_PLAYER_TAP_AREA_Y", "TVLINEPY", &C::TWO_PLAYER_TAP_AREA_Y},
         {"SHOOTING_TAP_AREA_Y", nullptr, &C::SHOOTING_TAP_AREA_Y},
         {"MAX_CAMERA_ASPECT", nullptr, &C::MAX_CAMERA_ASPECT},
         {"MAX_LONG_NOTE_LENGTH", "MAXHLNC", &C::MAX_LONG_NOTE_LENGTH},
@@ -60,8 +60,8 @@ const std::vector<Row>& Rows() {
         {"SHOW_TUTORIAL_OPPONENT_NOTES", "ISOPNINTU", &C::SHOW_TUTORIAL_OPPONENT_NOTES},
         {"MIN_FOCUS_CHANGE_TIME", "MINTCF", &C::MIN_FOCUS_CHANGE_TIME},
         {"MIN_FOCUS_CHANGE_DISTANCE", "MINDCF", &C::MIN_FOCUS_CHANGE_DISTANCE},
-        {"TWO_PLAYER_MIN_FOCUS_CHANGE_TIME", "TFMINTCF", &C::TWO_PLAYER_MIN_FOCUS_CHANGE_TIME},
-        {"TWO_PLAYER_MIN_FOCUS_CHANGE_DISTANCE", "TFMINDCF", &C::TWO_PLAYER_MIN_FOCUS_CHANGE_DISTANCE},
+        {"TWO_PLAYER_MIN_FOCUS_CHANGE_TIME", "TVMINTCF", &C::TWO_PLAYER_MIN_FOCUS_CHANGE_TIME},
+        {"TWO_PLAYER_MIN_FOCUS_CHANGE_DISTANCE", "TVMINDCF", &C::TWO_PLAYER_MIN_FOCUS_CHANGE_DISTANCE},
         {"FOCUS_CHANGE_BEATS", "NUMBCFCHAR", &C::FOCUS_CHANGE_BEATS},
         {"DEFAULT_MAX_HEALTH", "MAXHEL", &C::DEFAULT_MAX_HEALTH},
         {"HEALTH_INCREASE_FACTOR", "HINSAM", &C::HEALTH_INCREASE_FACTOR},
@@ -105,10 +105,10 @@ const std::vector<Row>& Rows() {
         {"UNLOCK_SONG_BY_STARS", "CUSWPSM", &C::UNLOCK_SONG_BY_STARS},
         {"MAX_WEEK_IN_GAME", "MAXWSIGAME", &C::MAX_WEEK_IN_GAME},
         {"WEEK_ORDER", "SDWEEKSRT", &C::WEEK_ORDER},
-        {"TWO_PLAYER_UNLOCK_WEEK", "TFMUW", &C::TWO_PLAYER_UNLOCK_WEEK},
+        {"TWO_PLAYER_UNLOCK_WEEK", "TVMUW", &C::TWO_PLAYER_UNLOCK_WEEK},
         {"NOTE_UP_UNLOCK_WEEK", "NUMUW", &C::NOTE_UP_UNLOCK_WEEK},
         {"CHALLENGE_UNLOCK_WEEK", "CHMUW", &C::CHALLENGE_UNLOCK_WEEK},
-        {"PAD_LEAPS_UNLOCK_WEEK", "THMUW", &C::PAD_LEAPS_UNLOCK_WEEK},
+        {"PAD_LEAPS_UNLOCK_WEEK", "PLMUW", &C::PAD_LEAPS_UNLOCK_WEEK},
         {"SHOOTING_UNLOCK_WEEK", "SGMUW", &C::SHOOTING_UNLOCK_WEEK},
         {"CHARACTER_TEST_UNLOCK_WEEK", "CTMUW", &C::CHARACTER_TEST_UNLOCK_WEEK},
         {"SHOW_CHARACTER_SELECT", "ISSHCHSELEC", &C::SHOW_CHARACTER_SELECT},
@@ -260,6 +260,23 @@ const std::vector<GameConstants::RemoteKey>& GameConstants::RemoteKeys() {
         return out;
     }();
     return keys;
+}
+
+std::optional<GameConstants::RemoteField> GameConstants::FieldOfRemoteKey(std::string_view key) {
+    for (const Row& row : Rows()) {
+        if (!row.remoteKey || key != row.remoteKey) continue;
+        return std::visit(
+            [](auto* p) -> std::optional<RemoteField> {
+                using T = std::remove_pointer_t<decltype(p)>;
+                if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float> ||
+                              std::is_same_v<T, std::string> || std::is_same_v<T, ColorRGBA>)
+                    return RemoteField(p);
+                else
+                    return std::nullopt;
+            },
+            row.ptr);
+    }
+    return std::nullopt;
 }
 
 int GameConstants::ApplyRemoteValues(const RemoteLookup& lookup) {

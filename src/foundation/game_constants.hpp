@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -143,12 +144,12 @@ public:
     // --- The same fields under their remote keys --------------------------------------
     static inline float& DBSIZE = BOX_SIZE;
     static inline float& DBSPEED = BOX_SPEED_BASE;
-    static inline float& TFDBSPEED = TWO_PLAYER_BOX_SPEED_BASE;
+    static inline float& TVDBSPEED = TWO_PLAYER_BOX_SPEED_BASE;
     static inline float& MAXMTTAREA = MAX_TOUCH_AREA_SCALE;
     static inline float& OBOXT = BOX_TOUCH_TOLERANCE;
     static inline float& LINEPOSY = TAP_AREA_Y;
     static inline float& PLINEPOSY = UPPER_TAP_AREA_Y;
-    static inline float& TFLINEPY = TWO_PLAYER_TAP_AREA_Y;
+    static inline float& TVLINEPY = TWO_PLAYER_TAP_AREA_Y;
     static inline int& MAXHLNC = MAX_LONG_NOTE_LENGTH;
     static inline float& DTPMUSIC = MUSIC_DELAY_TIME;
     static inline float& DTCDEF = NOTE_DELAY_TIME;
@@ -158,8 +159,8 @@ public:
     static inline int& ISOPNINTU = SHOW_TUTORIAL_OPPONENT_NOTES;
     static inline float& MINTCF = MIN_FOCUS_CHANGE_TIME;
     static inline float& MINDCF = MIN_FOCUS_CHANGE_DISTANCE;
-    static inline float& TFMINTCF = TWO_PLAYER_MIN_FOCUS_CHANGE_TIME;
-    static inline float& TFMINDCF = TWO_PLAYER_MIN_FOCUS_CHANGE_DISTANCE;
+    static inline float& TVMINTCF = TWO_PLAYER_MIN_FOCUS_CHANGE_TIME;
+    static inline float& TVMINDCF = TWO_PLAYER_MIN_FOCUS_CHANGE_DISTANCE;
     static inline int& NUMBCFCHAR = FOCUS_CHANGE_BEATS;
     static inline int& MAXHEL = DEFAULT_MAX_HEALTH;
     static inline int& HINSAM = HEALTH_INCREASE_FACTOR;
@@ -189,10 +190,10 @@ public:
     static inline int& CUSWPSM = UNLOCK_SONG_BY_STARS;
     static inline int& MAXWSIGAME = MAX_WEEK_IN_GAME;
     static inline int& SDWEEKSRT = WEEK_ORDER;
-    static inline int& TFMUW = TWO_PLAYER_UNLOCK_WEEK;
+    static inline int& TVMUW = TWO_PLAYER_UNLOCK_WEEK;
     static inline int& NUMUW = NOTE_UP_UNLOCK_WEEK;
     static inline int& CHMUW = CHALLENGE_UNLOCK_WEEK;
-    static inline int& THMUW = PAD_LEAPS_UNLOCK_WEEK;
+    static inline int& PLMUW = PAD_LEAPS_UNLOCK_WEEK;
     static inline int& SGMUW = SHOOTING_UNLOCK_WEEK;
     static inline int& CTMUW = CHARACTER_TEST_UNLOCK_WEEK;
     static inline int& ISSHCHSELEC = SHOW_CHARACTER_SELECT;
@@ -210,6 +211,15 @@ public:
     static inline ColorRGBA& brColor = BR_COLOR;
     static inline ColorRGBA& buColor = BU_COLOR;
     static inline ColorRGBA& daColor = DA_COLOR;
+
+    // The two-player and tile-hopping keys as the mode screens first named them; the
+    // remote step reads the TV... and PLMUW spellings above.
+    static inline float& TFDBSPEED = TWO_PLAYER_BOX_SPEED_BASE;
+    static inline float& TFLINEPY = TWO_PLAYER_TAP_AREA_Y;
+    static inline float& TFMINTCF = TWO_PLAYER_MIN_FOCUS_CHANGE_TIME;
+    static inline float& TFMINDCF = TWO_PLAYER_MIN_FOCUS_CHANGE_DISTANCE;
+    static inline int& TFMUW = TWO_PLAYER_UNLOCK_WEEK;
+    static inline int& THMUW = PAD_LEAPS_UNLOCK_WEEK;
 
     // Older names some screens use for fields without a remote key.
     static inline bool& TEST_MODE = IS_TEST_MODE;
@@ -239,6 +249,10 @@ public:
     using RemoteLookup = std::function<std::optional<std::string>(std::string_view key)>;
     static int ApplyRemoteValues(const RemoteLookup& lookup);
     static int ApplyRemoteValues(const std::map<std::string, std::string, std::less<>>& values);
+
+    // The field a remote key writes (nullopt for a key no field carries).
+    using RemoteField = std::variant<int*, float*, std::string*, ColorRGBA*>;
+    static std::optional<RemoteField> FieldOfRemoteKey(std::string_view key);
 
     // Puts every field back to its built-in default (tests, and a fresh start of a session).
     static void ResetToDefaults();

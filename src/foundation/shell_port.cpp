@@ -23,6 +23,25 @@ IShellPort*& ShellPort::Slot() {
 
 NF_REGISTER_RESET("foundation.shell_port", [] { ShellPort::Set(nullptr); });
 
+void IShellPort::DownloadImage(const std::string& /*url*/, const std::string& name, const std::string& /*type*/,
+                               std::function<void(bool)> done) {
+    Debug::LogWarning("ShellPort: no image cache; " + name + " is not downloaded");
+    if (done) done(false);
+}
+
+std::optional<render::Sprite> IShellPort::LoadSprite(const std::string& /*name*/) { return std::nullopt; }
+
+void ShellPort::DownloadImage(const std::string& url, const std::string& name, const std::string& type,
+                              std::function<void(bool)> done) {
+    if (IShellPort* p = PortFor("DownloadImage")) p->DownloadImage(url, name, type, std::move(done));
+    else if (done) done(false);
+}
+
+std::optional<render::Sprite> ShellPort::LoadSprite(const std::string& name) {
+    if (IShellPort* p = PortFor("LoadSprite")) return p->LoadSprite(name);
+    return std::nullopt;
+}
+
 void ShellPort::ShowToast(const std::string& text) {
     if (IShellPort* p = PortFor("ShowToast")) p->ShowToast(text);
 }

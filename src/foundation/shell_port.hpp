@@ -3,8 +3,11 @@
 // overlay, the scene loading screen and the image cache. The shell's stand-ins implement it and register it at app start;
 // with nothing registered, each call logs and does nothing (the image cache answers false).
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/render/sprite.hpp"
 
 namespace nf {
 
@@ -31,6 +34,12 @@ public:
     virtual bool IsImageCached(std::string_view name) = 0;
     // True while the loading overlay or the scene loading screen covers the screen.
     virtual bool IsOverlayShown() { return false; }
+    // The image cache: downloads `url` under `name` (done(true) once it is cached and decodes)
+    // and hands a cached picture out as a sprite. A shell without the cache answers false and
+    // nothing.
+    virtual void DownloadImage(const std::string& url, const std::string& name, const std::string& type,
+                               std::function<void(bool ok)> done);
+    virtual std::optional<render::Sprite> LoadSprite(const std::string& name);
 };
 
 // The registered port; every call forwards to it.
@@ -49,6 +58,9 @@ public:
     static void EndSceneLoading();
     static bool IsImageCached(std::string_view name);
     static bool IsOverlayShown();
+    static void DownloadImage(const std::string& url, const std::string& name, const std::string& type,
+                              std::function<void(bool ok)> done);
+    static std::optional<render::Sprite> LoadSprite(const std::string& name);
 
 private:
     static IShellPort*& Slot();

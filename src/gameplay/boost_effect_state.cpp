@@ -9,6 +9,7 @@
 #include "foundation/level_controller.hpp"
 #include "platform/analytics.hpp"
 #include "services/ads_manager.hpp"
+#include "services/analytics_events.hpp"
 
 namespace nf {
 
@@ -103,8 +104,7 @@ void BoostItem::OnActive() {
     if (SceneObject* mark = gInUse.get()) mark->SetActive(true);
     BoostEffectState::Flag(boostType) = true;
     const LevelController* lc = LevelController::ins();
-    analytics::Analytics::Design(std::string("BoostItem:") + BoostTypeName(boostType) + ":" +
-                                 (lc ? lc->GetCurrentSong().id : std::string()));
+    AnalyticsEvents::Send(AnalyticsEvents::BoostItem(BoostTypeName(boostType), lc ? lc->GetCurrentSong().id : std::string()));
 }
 
 void BoostItem::OnAdNotWatched() {

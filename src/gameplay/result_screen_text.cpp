@@ -9,6 +9,7 @@
 #include "foundation/player_notice.hpp"
 #include "foundation/remote_limits.hpp"
 #include "platform/analytics.hpp"
+#include "services/analytics_events.hpp"
 
 namespace nf::result_screen {
 namespace {
@@ -106,7 +107,7 @@ bool CountWatchedAdvert(const Song& song, const std::string& key) {
         GameStatic::countTotalNumberSongUnlock();
         PlayerNotice::Get().ShowToast("Unlock song success!");
     }
-    analytics::Analytics::Design("FreePlay:WatchAds:" + song.id);
+    AnalyticsEvents::Send(AnalyticsEvents::FreePlayWatchAds(song.id));
     return unlocked;
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/level_controller.hpp"
 #include "services/ads_manager.hpp"
 #include "foundation/shell_port.hpp"
+#include "services/analytics_events.hpp"
 
 namespace nf {
 namespace {
@@ -154,7 +155,7 @@ Coroutine RhythmDataConverter::AnalyzeRoutine() {
         EnterGame();
     }
     ShellPort::EndSceneLoading();
-    analytics::Analytics::Design("DataConvert:end-load-data");
+    AnalyticsEvents::Send(AnalyticsEvents::DataConvertEndLoadData());
 }
 
 void RhythmDataConverter::EnterGame() {
@@ -168,7 +169,7 @@ void RhythmDataConverter::EnterGame() {
         [self] {
             if (RhythmDataConverter* c = self.get()) {
                 c->StartCoroutine(c->StartCustomGameRoutine(GameMode::FreePlay, false));
-                analytics::Analytics::Design("DataConvert:start-game");
+                AnalyticsEvents::Send(AnalyticsEvents::DataConvertStartGame());
             }
         },
         [] {

@@ -17,6 +17,7 @@
 #include "progression/advert_unlock.hpp"
 #include "progression/list_song_controller.hpp"
 #include "services/ads_manager.hpp"
+#include "services/analytics_events.hpp"
 
 namespace nf {
 
@@ -55,7 +56,7 @@ bool SongPlaySequence::Begin(const PlayRequest& request) {
     lc->StartGame(request.mode, request.songId, false);
     ShellPort::StartSceneLoading();
     StartCoroutine(Run(request));
-    analytics::Analytics::Design(kDesignEventPrefix + request.songId);
+    AnalyticsEvents::Send(AnalyticsEvents::FreePlayPlaySong(request.songId));
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/game_mode.hpp"
 #include "foundation/song.hpp"
 #include "progression/song_list_rows.hpp"
+#include "services/analytics_events.hpp"
 
 namespace nf {
 
@@ -55,7 +56,6 @@ class SongPlaySequence : public MonoBehaviour {
 public:
     static constexpr const char* TypeName = "SongPlaySequence";
     static constexpr float kPrepareWaitSeconds = 1.0f;
-    static constexpr const char* kDesignEventPrefix = "FreePlay:PlaySong:";
     static constexpr const char* kFromServerLog = "This song is load from server";
     static constexpr const char* kAssetFailToast = "Load asset fail, please try again!";
     // Begins the sequence; false (and nothing done) while one is running.
@@ -79,7 +79,6 @@ public:
     static constexpr const char* kDifficultText = "Difficult";
     static constexpr const char* kUnlockSuccessToast = "Unlock song success!";
     static constexpr const char* kNoAdsLog = "No ads avaiable now";
-    static constexpr const char* kWatchAdsEventPrefix = "FreePlay:WatchAds:";
     Handle<Text> indexTxt, songNameTxt, singerTxt, numAdsRemainText, guildText;
     Handle<SceneObject> unlockGroup, unlockButton, iconLock;
     Handle<Toggle> favoriteStar;                   // on for a favourite; its object hides while locked
@@ -112,7 +111,7 @@ public:
     virtual void viewAdsToUnlock();
     // The preference key of the song's adverts and unlock (the song id in free play).
     virtual std::string UnlockKey() const { return songID; }
-    virtual std::string WatchAdsEvent() const { return kWatchAdsEventPrefix + songID; }
+    virtual std::string WatchAdsEvent() const { return AnalyticsEvents::FreePlayWatchAds(songID); }
     virtual PlayRequest MakePlayRequest() const;
     // The play button. False when nothing started (no song, a load already running).
     bool Play();

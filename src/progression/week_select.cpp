@@ -59,7 +59,16 @@ bool WeekSelect::RefreshWeek() {
     if (!lc) return false;
     const int week = lc->currentWeek;
     const std::vector<Song> songs = lc->GetWeekSong(week);
-    if (songs.empty()) return false;   // a gap or a banner week without a banner
+    if (songs.empty()) {
+        // A banner week past the story weeks shows its banner; a gap shows nothing.
+        if (BannerAds* slot = bannerAds.get(); slot && week > lc->GetMaxWeekLocal() &&
+                                               BannerAds::BindBannerWeek(*slot, lc->GetWeekBannerIndex(), &title)) {
+            for (auto& [w, item] : weekItems) SetShown(item, false);
+            return true;
+        }
+        return false;
+    }
+    if (BannerAds* slot = bannerAds.get()) slot->gameObject()->SetActive(false);
     for (auto& [w, item] : weekItems) SetShown(item, w == week);
     if (HighScore* best = highScore.get()) best->RefreshInfo(WeekScoreKey(week));
     title = Upper(songs.front().singer);
@@ -104,6 +113,7 @@ void WeekSelect::VisitFields(FieldVisitor& v, WeekSelect& self) {
     v.field("gLockWeek", self.gLockWeek);
     v.field("gStartGame", self.gStartGame);
     v.field("highScore", self.highScore);
+    v.field("bannerAds", self.bannerAds);
 }
 
 }  // namespace nf

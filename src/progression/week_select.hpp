@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/object.hpp"
+#include "services/banner_ads.hpp"
 
 namespace nf {
 
@@ -22,6 +23,7 @@ public:
     Handle<HighScore> highScore;                      // the week's best, under eventId + "week-" + week
     std::map<int, Handle<SceneObject>> weekItems;   // by week
     std::string title;                                // the week title shown
+    Handle<BannerAds> bannerAds;                      // shows the banner weeks past the story weeks
 
     // The template resource of a week: "weekselect/" + id, or the default when the id is
     // empty or not a plain name.

@@ -35,14 +35,18 @@ Coroutine WebRequestHelper::Await(web::WebRequest request) {
 // The routines are lazy: nothing is logged or sent before their first step.
 Coroutine WebRequestHelper::GetRequest(std::string url, web::Pairs headers, web::Pairs queries) {
     std::string address = std::move(url);
+    // The log names the query's keys, never its values (device ids and the like).
+    std::string logged = address;
     if (!queries.empty()) {
         address += "?";
+        logged += "?";
         for (size_t i = 0; i < queries.size(); ++i) {
-            if (i) address += "&";
+            if (i) address += "&", logged += "&";
             address += queries[i].first + "=" + web::EscapeData(queries[i].second);
+            logged += queries[i].first + "=...";
         }
     }
-    Debug::Log(address);
+    Debug::Log(logged);
     web::WebRequest request = web::Get(address, std::move(headers));
     std::function<bool()> done = [request] { return request.isDone(); };
     co_yield WaitUntil{done};

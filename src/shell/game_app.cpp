@@ -21,6 +21,7 @@
 #include "platform/placeholder_advert.hpp"
 #include "progression/mode_locker.hpp"
 #include "progression/play_context.hpp"
+#include "services/services_setup.hpp"
 #include "shell/command_line.hpp"
 #include "shell/shell_registration.hpp"
 #include "shell/shell_stand_ins.hpp"
@@ -39,6 +40,7 @@ void RegisterAll() {
     // The engine's example scenes stay reachable with --scene Showcase / Demo.
     examples::RegisterExampleComponents();
     RegisterStageToolComponents();
+    RegisterServicesComponents();
 }
 
 int HandleOption(const std::vector<std::string>& args, size_t at) {
@@ -138,6 +140,7 @@ std::unique_ptr<SdlApp> OpenPlayerApp(const PlayerAppOptions& options, std::stri
     auto app = SdlApp::Create(options.app, &why);
     if (!app) return fail("notefall: " + why, 3);
     platform::Install(options.setup);
+    StartServices(AdvertNetworks::PlayerBuild);
     WireCallbacks(*app);
     if (std::string reason; !LoadFirstScene(options.scene, &reason)) return fail("notefall: " + reason, 1);
     if (exitCode) *exitCode = 0;
@@ -164,6 +167,7 @@ int RunHeadless(const CommandLine& line) {
             return 2;
         }
         platform::Install();
+        StartServices(AdvertNetworks::None);
         if (!LoadFirstScene(line.scene)) {
             code = 1;
         } else {

@@ -100,7 +100,10 @@ TEST_F(ApiClientBaseTest, OutcomesReachExactlyOneCallback) {
             EXPECT_EQ(got.message, c.message) << c.path;
         }
     }
-    EXPECT_TRUE(h.log.contains("/ok?q=a%20b"));
+    // The value reached the server escaped (the reply echoes "a b"), while the log names the
+    // query's keys only: no device id or other value is written to the log.
+    EXPECT_TRUE(h.log.contains("/ok?q=..."));
+    EXPECT_FALSE(h.log.contains("a%20b"));
 }
 
 TEST_F(ApiClientBaseTest, ConnectionFailureAndSwitchedOffServices) {
