@@ -1,52 +1,55 @@
 #pragma once
-// The activity bus: only the round's pushes so far. The bus's handlers (achievements,
-// challenges, live events) come with the activity code; until then pushed activities
-// wait in the queue, where tests read them.
+// The activity bus. Producers push activities; once per frame (after Update and routines)
+// the bus hands every pending activity to the registered handlers whose class declares its
+// kind, in push order and, per activity, in registration order. An activity no handler
+// accepts stays pending for a later scene, except a drop-if-unhandled kind, which goes after
+// its first dispatch. Every step writes its log line.
+//
+// Safety: a handler that throws is logged ("HANDLER: ERROR " + id + ": " + what) and the
+// dispatch goes on with the next handler, so nothing already delivered is delivered again; a
+// handler destroyed without Unregister is skipped and dropped ("HANDLER: GONE " + id).
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "activity/round_result_record.hpp"
+#include "activity/activity_handler.hpp"
+#include "activity/game_activity.hpp"
 
 namespace nf {
 
-class GameActivity {
-public:
-    virtual ~GameActivity() = default;
-    virtual std::string Kind() const = 0;
-    // Unique per activity made in this run.
-    std::string Id() const { return Kind() + "-" + std::to_string(serial_); }
-    // Numbers activities from 1 again (a fresh run; nothing made before may be pending).
-    static void ResetSerials() { next_ = 1; }
-
-private:
-    static inline long long next_ = 1;
-    long long serial_ = next_++;
-};
-
-class RoundCompletedActivity : public GameActivity {
-public:
-    explicit RoundCompletedActivity(std::shared_ptr<RoundResultRecord> r) : record(std::move(r)) {}
-    std::string Kind() const override { return "RoundCompleted"; }
-    std::shared_ptr<RoundResultRecord> record;
-};
-
-class RoundLostActivity : public GameActivity {
-public:
-    explicit RoundLostActivity(std::shared_ptr<RoundResultRecord> r) : record(std::move(r)) {}
-    std::string Kind() const override { return "RoundLost"; }
-    std::shared_ptr<RoundResultRecord> record;
-};
-
 class GameActivityCenter {
 public:
-    static GameActivityCenter& Instance() {
-        static GameActivityCenter c;
-        return c;
-    }
-    // Refuses an activity whose id is already pending ("Double activity: " + id).
+    static GameActivityCenter& Instance();
+
     void PushActivity(std::shared_ptr<GameActivity> activity);
+    void Register(ActivityHandler& handler);
+    void Unregister(const ActivityHandler& handler);
+    // The per-frame step; the engine's frame loop calls it once a frame.
+    void Dispatch();
+
+    size_t HandlerCount() const { return handlers_->size(); }
+    bool IsRegistered(const ActivityHandler& handler) const;
+
+    // Activities pushed and not yet handled or dropped, in push order.
     std::deque<std::shared_ptr<GameActivity>> pending;
+
+private:
+    struct Entry {
+        ActivityHandler* handler;
+        std::string id;
+        std::string className;
+        std::weak_ptr<const void> life;
+        const HandlesActivityAttribute* declared;  // of the handler's own class, or nullptr
+    };
+    using HandlerList = std::vector<Entry>;
+
+    GameActivityCenter();
+    void DeliverTo(const Entry& entry, const GameActivity& activity);
+    void ForgetGone();
+    friend struct GameActivityCenterReset;
+
+    std::shared_ptr<const HandlerList> handlers_ = std::make_shared<HandlerList>();
 };
 
 }  // namespace nf

@@ -1,7 +1,7 @@
 #pragma once
 // The game-event sink as the player-data store reports to it: only what the achievement
-// storage reports so far. The activity folder's ActivityHub registers the analytics-backed
-// sink; until then events go to a sink that drops them.
+// storage reports. The activity folder's ActivityHub makes its analytics-backed sink the
+// default; without it events go to a sink that drops them.
 #include <memory>
 #include <string_view>
 
@@ -18,11 +18,14 @@ class GameEventSink {
 public:
     // The registered sink, or the one that drops every event.
     static IGameEventSink& Get() { return *Slot(); }
-    // Registers `sink`; nullptr puts the dropping sink back.
+    // Registers `sink`; nullptr puts the default sink back.
     static void Set(std::shared_ptr<IGameEventSink> sink);
+    // The sink a reset (and Set(nullptr)) puts back; nullptr: the dropping sink.
+    static void SetDefault(std::shared_ptr<IGameEventSink> sink);
 
 private:
     static std::shared_ptr<IGameEventSink>& Slot();
+    static std::shared_ptr<IGameEventSink>& DefaultSlot();
 };
 
 }  // namespace nf

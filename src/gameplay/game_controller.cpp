@@ -13,7 +13,7 @@
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
 #include "engine/tween/tween.hpp"
-#include "activity/progression_reporter.hpp"
+#include "activity/activity_hub.hpp"
 #include "foundation/delayed_call.hpp"
 #include "foundation/game_constants.hpp"
 #include "foundation/game_static.hpp"
@@ -141,9 +141,11 @@ void GameController::Start() {
     ReportSongStarted();
 }
 
-void GameController::ReportSongStarted() { ProgressionReporter::Instance().Sink().Start(SongIndexName()); }
-void GameController::ReportSongFailed() { ProgressionReporter::Instance().Sink().Fail(SongIndexName(), score); }
-void GameController::ReportSongCompleted() { ProgressionReporter::Instance().Sink().Complete(SongIndexName(), score); }
+void GameController::ReportSongStarted() { ActivityHub::Instance().GameEvents().OnStartedGame(SongIndexName()); }
+void GameController::ReportSongFailed() { ActivityHub::Instance().GameEvents().OnFailedGame(SongIndexName(), score); }
+void GameController::ReportSongCompleted() {
+    ActivityHub::Instance().GameEvents().OnCompletedGame(SongIndexName(), score);
+}
 
 void GameController::initGame(const Song& song, const std::string& /*text*/, bool /*flag*/) {
     LevelController& lc = Context();
@@ -678,7 +680,6 @@ void GameController::gameOver() {
 
 void GameController::PushFailedGameActivity() {
     FillRoundResultRecord();
-    roundRecord->Won = false;
     GameActivityCenter::Instance().PushActivity(std::make_shared<RoundLostActivity>(roundRecord));
 }
 

@@ -1,5 +1,7 @@
 #include "gameplay/gameplay_registration.hpp"
 
+#include "activity/activity_registration.hpp"
+#include "activity/activity_scenes.hpp"
 #include "foundation/foundation_registration.hpp"
 #include "gameplay/boost_effect_state.hpp"
 #include "gameplay/box_base.hpp"
@@ -54,6 +56,10 @@ void RegisterRoundAndBelow() {
     RegisterMusicComponents();
     RegisterProgressionComponents();
     RegisterTriggerComponents();
+    RegisterActivityComponents();
+    ActivityScenes::SetStartGameRoutine([](const Song& song, GameMode mode, int difficulty, bool tryWeek) {
+        SceneController::StartGame(song, mode, difficulty, tryWeek, false);
+    });
 }
 
 }  // namespace nf::gameplay

@@ -88,7 +88,6 @@ TEST_F(BotRoundTest, NeverPressingLosesThroughHealthWithTheMissesCounted) {
     ASSERT_EQ(GameActivityCenter::Instance().pending.size(), 1u);
     auto* lost = dynamic_cast<RoundLostActivity*>(GameActivityCenter::Instance().pending.front().get());
     ASSERT_NE(lost, nullptr);
-    EXPECT_FALSE(lost->record->Won);
     EXPECT_EQ(lost->record->MissCount, 8);
     EXPECT_EQ(gc->gameUI->screen, GameUI::Screen::GameOver);
 }

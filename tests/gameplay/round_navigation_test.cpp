@@ -1,6 +1,6 @@
 // The way out of a round: next song, replay, home, the held background load, the booster
 // offer after a replay from the game-over screen, and the round's progression reports.
-#include "activity/progression_reporter.hpp"
+#include "platform/analytics.hpp"
 #include "gameplay/game_over_controller.hpp"
 #include "round_fixture.hpp"
 
@@ -15,15 +15,22 @@ protected:
         RoundTest::SetUp();
         for (const char* name : {"Home", "LevelSelect2", "week-event"})
             SceneManager::RegisterScene(name, [n = std::string(name)] { SceneObject::Create(n + "Marker"); });
-        ProgressionReporter::Instance().SetSink(nullptr);
+        events = analytics::Analytics::UseMemoryRecorder();
     }
-    void TearDown() override {
-        ProgressionReporter::Instance().SetSink(nullptr);
-        RoundTest::TearDown();
+    // The last progression event sent: its status ("start", "complete", "fail"), level and score.
+    struct Report {
+        std::string kind, name;
+        int score = 0;
+    };
+    Report LastReport() const {
+        static constexpr const char* kStatus[] = {"start", "complete", "fail"};
+        const std::vector<analytics::Event> sent = events->Events();
+        for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+            if (it->kind == analytics::EventKind::Progression)
+                return {kStatus[static_cast<int>(it->status)], it->id, it->score.value_or(0)};
+        return {};
     }
-    auto& LastReport() {
-        return static_cast<ProgressionReporter::LastEvent&>(ProgressionReporter::Instance().Sink());
-    }
+    std::shared_ptr<analytics::MemoryRecorder> events;
     void TwoSongs() {
         LevelController& lc = *LevelController::ins();
         Song second = lc.listSong.front();

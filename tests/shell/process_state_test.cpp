@@ -24,7 +24,8 @@ namespace {
 class Jingles : public Singleton<Jingles> {};
 
 struct Lost : GameActivity {
-    std::string Kind() const override { return "Lost"; }
+    std::string_view Kind() const override { return "Lost"; }
+    std::shared_ptr<ActivityPayload> GetPayload() const override { return nullptr; }
 };
 
 // What one run leaves behind in process-wide statics, all of it put back by one call.
@@ -67,7 +68,7 @@ TEST(ProcessState, OneCallPutsEveryRunChangedStaticBack) {
     EXPECT_TRUE(ToastManager::shown().empty());
     EXPECT_EQ(LevelController::ins(), nullptr);
     EXPECT_TRUE(GameActivityCenter::Instance().pending.empty());
-    EXPECT_EQ(Lost().Id(), "Lost-1") << "activities are numbered from 1 again";
+    EXPECT_EQ(GameActivityCenter::Instance().HandlerCount(), 0u);
 }
 
 // A harness is a fresh run: current slots and singletons of the last one read as none, and a
