@@ -5,7 +5,6 @@
 
 #include "activity/game_activity_center.hpp"
 #include "engine/core/fields.hpp"
-#include "engine/core/time.hpp"
 
 namespace nf {
 
@@ -16,7 +15,7 @@ std::map<std::type_index, HandlesActivityAttribute>& declarations() {
 }
 }  // namespace
 
-ActivityHandler::ActivityHandler() : id_(NewGuid()) {}
+ActivityHandler::ActivityHandler() : id_(NewActivityGuid()) {}
 
 void ActivityHandler::Dispose() { GameActivityCenter::Instance().Unregister(*this); }
 

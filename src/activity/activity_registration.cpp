@@ -2,6 +2,7 @@
 
 #include "activity/achievement_screens.hpp"
 #include "activity/challenge_play.hpp"
+#include "activity/challenge_screens.hpp"
 #include "activity/game_activity_center.hpp"
 #include "activity/live_event.hpp"
 #include "engine/core/fields.hpp"
@@ -18,6 +19,10 @@ void RegisterActivityComponents() {
     ComponentRegistry::Register<AchievementCenterController>("AchievementCenterController");
     ComponentRegistry::Register<ChallengeEventHandler>("ChallengeEventHandler");
     ComponentRegistry::Register<ChallengeGameLiveUpdate>("ChallengeGameLiveUpdate");
+    ComponentRegistry::Register<ChallengeController>("ChallengeController");
+    ComponentRegistry::Register<ChallengeItemController>("ChallengeItemController");
+    ComponentRegistry::Register<ChallengeAchievementItemController>("ChallengeAchievementItemController");
+    ComponentRegistry::Register<ChallengeAchievementDetail>("ChallengeAchievementDetail");
     ComponentRegistry::Register<EventController>("EventController");
     ComponentRegistry::Register<WeekEventItem>("WeekEventItem");
     AnimationToolHooks::fireActionEvent = [](const std::string& eventId) {

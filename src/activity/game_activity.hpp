@@ -13,6 +13,11 @@ namespace nf {
 
 class IChallenge;
 
+// A new lower-case 36-character version-4 GUID. Drawn from a source of its own, seeded once
+// from the system: the game's seeded random source repeats after a reseed, and an id made
+// again would refuse a live handler or activity as a duplicate.
+std::string NewActivityGuid();
+
 // --- payloads ----------------------------------------------------------------------------
 class ActivityPayload {
 public:

@@ -118,6 +118,6 @@ struct GameActivityCenterReset {
     }
 };
 
-NF_REGISTER_RESET("activity.bus", [] { GameActivityCenterReset::Run(); });
+NF_REGISTER_RESET("activity.pending", [] { GameActivityCenterReset::Run(); });
 
 }  // namespace nf

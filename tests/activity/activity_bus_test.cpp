@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "activity_fixture.hpp"
+#include "engine/core/time.hpp"
 
 namespace nf::test {
 namespace {
@@ -228,6 +229,13 @@ TEST_F(ActivityBusTest, ActivitiesCarryNewGuidsAndAPushTwiceIsRefused) {
         else EXPECT_TRUE((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f')) << a->GetActivityId();
     }
     EXPECT_NE(a->GetActivityId(), b->GetActivityId());
+    // A reseeded game random source does not make an id again.
+    Random::Seed(1);
+    const std::string afterSeed = Completed()->GetActivityId();
+    const std::string handlerAfterSeed = AchievementsProbe(&seen, "x").Id();
+    Random::Seed(1);
+    EXPECT_NE(Completed()->GetActivityId(), afterSeed);
+    EXPECT_NE(AchievementsProbe(&seen, "x").Id(), handlerAfterSeed);
     Bus().PushActivity(a);
     Bus().PushActivity(a);
     EXPECT_EQ(Bus().pending.size(), 1u);
