@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/frame_hooks.hpp"
 #include "engine/core/log.hpp"
@@ -20,12 +22,18 @@ GameActivityCenter& GameActivityCenter::Instance() {
 
 void GameActivityCenter::PushActivity(std::shared_ptr<GameActivity> activity) {
     if (!activity) return;
-    const bool twice = std::any_of(pending.begin(), pending.end(),
-                                   [&](const auto& a) { return a->GetActivityId() == activity->GetActivityId(); });
-    const std::string kind(activity->Kind());
-    if (twice) Debug::LogWarning("Double activity: " + activity->GetActivityId());
-    else pending.push_back(std::move(activity));
-    Debug::Log("PushActivity, " + kind + ", handler: " + std::to_string(handlers_->size()));
+    // The id index follows the pending list; rebuilt when the list was changed around it.
+    if (pendingIds_.size() != pending.size()) {
+        pendingIds_.clear();
+        for (const auto& a : pending) pendingIds_.insert(a->GetActivityId());
+    }
+    const std::string_view kind = activity->Kind();
+    if (!pendingIds_.insert(activity->GetActivityId()).second) {
+        Debug::LogWarning("Double activity: " + activity->GetActivityId());
+    } else {
+        pending.push_back(std::move(activity));
+    }
+    if (stepLog) Debug::Log("PushActivity, " + std::string(kind) + ", handler: " + std::to_string(handlers_->size()));
 }
 
 bool GameActivityCenter::IsRegistered(const ActivityHandler& handler) const {
@@ -33,20 +41,20 @@ bool GameActivityCenter::IsRegistered(const ActivityHandler& handler) const {
 }
 
 void GameActivityCenter::Register(ActivityHandler& handler) {
-    Debug::Log("REGISTER HANDLER: " + handler.Id());
+    if (stepLog) Debug::Log("REGISTER HANDLER: " + handler.Id());
     const std::string className = HandlerClassName(handler);
     if (IsRegistered(handler)) {
         Debug::LogWarning("Handler type: " + className + " is existing");
         return;
     }
-    Debug::Log("REGISTER HANDLER: " + className + ", act: " + std::to_string(pending.size()));
+    if (stepLog) Debug::Log("REGISTER HANDLER: " + className + ", act: " + std::to_string(pending.size()));
     auto next = std::make_shared<HandlerList>(*handlers_);
     next->push_back({&handler, handler.Id(), className, handler.LifeToken(), HandlesActivityAttribute::Of(handler)});
     handlers_ = std::move(next);
 }
 
 void GameActivityCenter::Unregister(const ActivityHandler& handler) {
-    Debug::Log("UNREGISTER HANDLER: " + handler.Id());
+    if (stepLog) Debug::Log("UNREGISTER HANDLER: " + handler.Id());
     auto next = std::make_shared<HandlerList>();
     for (const Entry& e : *handlers_)
         if (e.id != handler.Id()) next->push_back(e);
@@ -63,7 +71,7 @@ void GameActivityCenter::ForgetGone() {
 }
 
 void GameActivityCenter::DeliverTo(const Entry& entry, const GameActivity& activity) {
-    Debug::Log("HANDLER: START " + entry.id);
+    if (stepLog) Debug::Log("HANDLER: START " + entry.id);
     try {
         entry.handler->Handle(activity);
     } catch (const std::exception& e) {
@@ -71,7 +79,7 @@ void GameActivityCenter::DeliverTo(const Entry& entry, const GameActivity& activ
     } catch (...) {
         Debug::LogError("HANDLER: ERROR " + entry.id + ": unknown error");
     }
-    Debug::Log("HANDLER: END " + entry.id);
+    if (stepLog) Debug::Log("HANDLER: END " + entry.id);
 }
 
 void GameActivityCenter::Dispatch() {
@@ -80,22 +88,31 @@ void GameActivityCenter::Dispatch() {
         ForgetGone();
         if (handlers_->empty()) return;
     }
-    Debug::Log("CURRENT UNHANDLE ACTIVITY: " + std::to_string(pending.size()));
-    std::vector<std::string> handled;
+    if (stepLog) Debug::Log("CURRENT UNHANDLE ACTIVITY: " + std::to_string(pending.size()));
+    std::unordered_set<std::string> handled;
     const std::vector<std::shared_ptr<GameActivity>> snapshot(pending.begin(), pending.end());
+    // The accepting handlers of each kind, for the handler list as it stands: an
+    // unregistration inside Handle builds a new list, which applies from the next activity.
+    std::shared_ptr<const HandlerList> matchedFor;
+    std::unordered_map<std::string_view, std::vector<const Entry*>> byKind;
     for (const auto& activity : snapshot) {
-        // The list as it stands for this activity: an unregistration inside Handle applies
-        // from the next activity on.
         const std::shared_ptr<const HandlerList> current = handlers_;
-        std::vector<const Entry*> matching;
-        for (const Entry& e : *current) {
-            if (e.declared && e.declared->CanHandle(activity->Kind()) && !e.life.expired()) matching.push_back(&e);
+        if (current != matchedFor) {
+            byKind.clear();
+            matchedFor = current;
         }
+        auto [slot, fresh] = byKind.try_emplace(activity->Kind());
+        if (fresh)
+            for (const Entry& e : *current)
+                if (e.declared && e.declared->CanHandle(activity->Kind())) slot->second.push_back(&e);
+        const std::vector<const Entry*>& matching = slot->second;
         if (matching.empty() && !activity->DropIfUnhandled()) continue;
-        std::string names;
-        for (const Entry* e : matching) names += (names.empty() ? "" : ", ") + e->className;
-        Debug::Log("HANDLER: " + names);
-        handled.push_back(activity->GetActivityId());
+        if (stepLog) {
+            std::string names;
+            for (const Entry* e : matching) names += (names.empty() ? "" : ", ") + e->className;
+            Debug::Log("HANDLER: " + names);
+        }
+        handled.insert(activity->GetActivityId());
         for (const Entry* e : matching) {
             if (e->life.expired()) {
                 Debug::LogWarning("HANDLER: GONE " + e->id);
@@ -104,17 +121,18 @@ void GameActivityCenter::Dispatch() {
             DeliverTo(*e, *activity);
         }
     }
-    Debug::Log("HANDLED: " + std::to_string(handled.size()));
-    std::erase_if(pending, [&](const auto& a) {
-        return std::find(handled.begin(), handled.end(), a->GetActivityId()) != handled.end();
-    });
+    if (stepLog) Debug::Log("HANDLED: " + std::to_string(handled.size()));
+    std::erase_if(pending, [&](const auto& a) { return handled.count(a->GetActivityId()) > 0; });
+    pendingIds_.clear();
 }
 
 struct GameActivityCenterReset {
     static void Run() {
         GameActivityCenter& c = GameActivityCenter::Instance();
         c.pending.clear();
+        c.pendingIds_.clear();
         c.handlers_ = std::make_shared<GameActivityCenter::HandlerList>();
+        GameActivityCenter::stepLog = GameActivityCenter::kStepLogDefault;
     }
 };
 

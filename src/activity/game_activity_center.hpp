@@ -3,7 +3,9 @@
 // the bus hands every pending activity to the registered handlers whose class declares its
 // kind, in push order and, per activity, in registration order. An activity no handler
 // accepts stays pending for a later scene, except a drop-if-unhandled kind, which goes after
-// its first dispatch. Every step writes its log line.
+// its first dispatch.
+//
+// Every step writes its log line (see stepLog).
 //
 // Safety: a handler that throws is logged ("HANDLER: ERROR " + id + ": " + what) and the
 // dispatch goes on with the next handler, so nothing already delivered is delivered again; a
@@ -11,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "activity/activity_handler.hpp"
@@ -31,6 +34,15 @@ public:
     size_t HandlerCount() const { return handlers_->size(); }
     bool IsRegistered(const ActivityHandler& handler) const;
 
+    // The step lines ("PushActivity, ...", "HANDLER: ...") are written in debug builds and
+    // left out in release builds; warnings and errors are always written.
+#ifdef NDEBUG
+    static constexpr bool kStepLogDefault = false;
+#else
+    static constexpr bool kStepLogDefault = true;
+#endif
+    static inline bool stepLog = kStepLogDefault;
+
     // Activities pushed and not yet handled or dropped, in push order.
     std::deque<std::shared_ptr<GameActivity>> pending;
 
@@ -50,6 +62,7 @@ private:
     friend struct GameActivityCenterReset;
 
     std::shared_ptr<const HandlerList> handlers_ = std::make_shared<HandlerList>();
+    std::unordered_set<std::string> pendingIds_;
 };
 
 }  // namespace nf
