@@ -5,6 +5,7 @@
 #include "activity/challenge_screens.hpp"
 #include "activity/game_activity_center.hpp"
 #include "activity/live_event.hpp"
+#include "engine/anim/named_ops.hpp"
 #include "engine/core/fields.hpp"
 #include "music/animation_tool.hpp"
 
@@ -25,6 +26,15 @@ void RegisterActivityComponents() {
     ComponentRegistry::Register<ChallengeAchievementDetail>("ChallengeAchievementDetail");
     ComponentRegistry::Register<EventController>("EventController");
     ComponentRegistry::Register<WeekEventItem>("WeekEventItem");
+    // The operations the screens' buttons name in the scene files.
+    using Ops = NamedOperations<Component>;
+    Ops::Register<AchievementCenterController>("ShowAchievementList", &AchievementCenterController::ShowAchievementList);
+    Ops::Register<AchievementNotificationController>("Hide", &AchievementNotificationController::Hide);
+    Ops::Register<ChallengeAchievementItemController>("OnClick", &ChallengeAchievementItemController::OnClick);
+    Ops::Register<ChallengeAchievementDetail>("OnPlayButtonClicked", &ChallengeAchievementDetail::OnPlayButtonClicked);
+    Ops::Register<ChallengeController>("Hide", &ChallengeController::Hide);
+    Ops::Register<EventController>("OnNextClicked", &EventController::OnNextClicked);
+    Ops::Register<EventController>("OnQuitClicked", &EventController::OnQuitClicked);
     AnimationToolHooks::fireActionEvent = [](const std::string& eventId) {
         GameActivityCenter::Instance().PushActivity(std::make_shared<ActionEventActivity>(ActionEvent{eventId}));
     };

@@ -178,7 +178,7 @@ std::optional<EventData> ReadEventData(const nlohmann::json& node, const std::st
 
 // --- the cells ---------------------------------------------------------------------------
 void WeekEventItem::VisitFields(FieldVisitor& v, WeekEventItem& self) {
-    v.field("type", self.type);
+    v.field("cellType", self.type);  // "type" names the component in scene files
     v.field("txtName", self.txtName);
     v.field("txtHardMode", self.txtHardMode);
     v.field("gGlow", self.gGlow);
