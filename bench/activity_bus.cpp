@@ -17,14 +17,14 @@ public:
 };
 class Accepting : public Counting {};
 class Declining : public Counting {};
-NF_HANDLES_ACTIVITY(Accepting, RoundCompletedActivity);
-NF_HANDLES_ACTIVITY(Declining, RoundLostActivity, ActionEventActivity);
+NF_HANDLES_ACTIVITY(Accepting, nf::RoundCompletedActivity);
+NF_HANDLES_ACTIVITY(Declining, nf::RoundLostActivity, nf::ActionEventActivity);
 
 void BM_PushAndDispatch10k(benchmark::State& state) {
     nf::Debug::SetStderrEnabled(false);
     nf::HeadlessHarness h(1);
     nf::GameActivityCenter& bus = nf::GameActivityCenter::Instance();
-    bus.stepLog = nf::GameActivityCenter::kStepLogDefault;
+    bus.stepLog = false;  // the release builds' setting (kStepLogDefault there)
     std::vector<std::unique_ptr<Counting>> handlers;
     for (int i = 0; i < 100; ++i) {
         handlers.push_back(i < 2 ? std::unique_ptr<Counting>(new Accepting) : std::unique_ptr<Counting>(new Declining));

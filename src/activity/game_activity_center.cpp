@@ -25,10 +25,10 @@ void GameActivityCenter::PushActivity(std::shared_ptr<GameActivity> activity) {
     // The id index follows the pending list; rebuilt when the list was changed around it.
     if (pendingIds_.size() != pending.size()) {
         pendingIds_.clear();
-        for (const auto& a : pending) pendingIds_.insert(a->GetActivityId());
+        for (const auto& a : pending) pendingIds_.insert(std::string_view(a->GetActivityId()));
     }
     const std::string_view kind = activity->Kind();
-    if (!pendingIds_.insert(activity->GetActivityId()).second) {
+    if (!pendingIds_.insert(std::string_view(activity->GetActivityId())).second) {
         Debug::LogWarning("Double activity: " + activity->GetActivityId());
     } else {
         pending.push_back(std::move(activity));
@@ -89,30 +89,40 @@ void GameActivityCenter::Dispatch() {
         if (handlers_->empty()) return;
     }
     if (stepLog) Debug::Log("CURRENT UNHANDLE ACTIVITY: " + std::to_string(pending.size()));
-    std::unordered_set<std::string> handled;
+    // Pending ids are unique (a second push is refused), so an activity is handled exactly
+    // when its own object is.
+    std::unordered_set<const GameActivity*> handled;
     const std::vector<std::shared_ptr<GameActivity>> snapshot(pending.begin(), pending.end());
     // The accepting handlers of each kind, for the handler list as it stands: an
     // unregistration inside Handle builds a new list, which applies from the next activity.
     std::shared_ptr<const HandlerList> matchedFor;
     std::unordered_map<std::string_view, std::vector<const Entry*>> byKind;
+    std::string_view lastKind;
+    const std::vector<const Entry*>* lastMatching = nullptr;
     for (const auto& activity : snapshot) {
         const std::shared_ptr<const HandlerList> current = handlers_;
         if (current != matchedFor) {
             byKind.clear();
             matchedFor = current;
+            lastMatching = nullptr;
         }
-        auto [slot, fresh] = byKind.try_emplace(activity->Kind());
-        if (fresh)
-            for (const Entry& e : *current)
-                if (e.declared && e.declared->CanHandle(activity->Kind())) slot->second.push_back(&e);
-        const std::vector<const Entry*>& matching = slot->second;
+        const std::string_view kind = activity->Kind();
+        if (!lastMatching || kind.data() != lastKind.data() || kind != lastKind) {
+            auto [slot, fresh] = byKind.try_emplace(kind);
+            if (fresh)
+                for (const Entry& e : *current)
+                    if (e.declared && e.declared->CanHandle(kind)) slot->second.push_back(&e);
+            lastKind = kind;
+            lastMatching = &slot->second;
+        }
+        const std::vector<const Entry*>& matching = *lastMatching;
         if (matching.empty() && !activity->DropIfUnhandled()) continue;
         if (stepLog) {
             std::string names;
             for (const Entry* e : matching) names += (names.empty() ? "" : ", ") + e->className;
             Debug::Log("HANDLER: " + names);
         }
-        handled.insert(activity->GetActivityId());
+        handled.insert(activity.get());
         for (const Entry* e : matching) {
             if (e->life.expired()) {
                 Debug::LogWarning("HANDLER: GONE " + e->id);
@@ -122,7 +132,7 @@ void GameActivityCenter::Dispatch() {
         }
     }
     if (stepLog) Debug::Log("HANDLED: " + std::to_string(handled.size()));
-    std::erase_if(pending, [&](const auto& a) { return handled.count(a->GetActivityId()) > 0; });
+    std::erase_if(pending, [&](const auto& a) { return handled.count(a.get()) > 0; });
     pendingIds_.clear();
 }
 

@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -62,7 +63,8 @@ private:
     friend struct GameActivityCenterReset;
 
     std::shared_ptr<const HandlerList> handlers_ = std::make_shared<HandlerList>();
-    std::unordered_set<std::string> pendingIds_;
+    // Views of the pending activities' own ids (rebuilt whenever its size and the list's differ).
+    std::unordered_set<std::string_view> pendingIds_;
 };
 
 }  // namespace nf

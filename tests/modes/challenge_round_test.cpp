@@ -106,6 +106,20 @@ TEST_F(ChallengeRoundTest, AWonRoundIsJudgedOnceAndShowsWinWithTheFlagsSet) {
     }
 }
 
+TEST_F(ChallengeRoundTest, ABrokenTaskAfterTheSongsEndPausesNothing) {
+    Play({MissFilter::Create(1, CompareMode::LESS_THAN)});
+    RoundBot bot(RoundBot::Mode::OnLine);
+    bot.Play(*h, *round, 1.0f / 60.0f, 60 * 20);
+    ASSERT_EQ(round->gameState, GameController::GameState::PRE_GAME_OVER);
+    auto record = round->GetRoundResultRecord();
+    record->MissCount = 4;
+    GameActivityCenter::Instance().PushActivity(std::make_shared<ChallengeRoundActivity>(node, record));
+    h->Step(2);
+    EXPECT_EQ(round->gameState, GameController::GameState::PRE_GAME_OVER);
+    EXPECT_TRUE(h->log.contains("Broke Challenge after the round's end; nothing to pause"));
+    EXPECT_FALSE(FindObjectOfType<ChallengeBrokenGameResult>(true)->gameObject()->activeSelf());
+}
+
 TEST_F(ChallengeRoundTest, WithoutAPlayingChallengeTheSceneOpensNothing) {
     SceneManager::RegisterScene("Challenge", [] { SceneObject::Create("RoadMapMarker"); });
     ASSERT_TRUE(h->LoadScene("GameChallenge"));

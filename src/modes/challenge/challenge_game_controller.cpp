@@ -69,6 +69,11 @@ void ChallengeGameController::Handle(const IGameActivity& activity) {
     const ChallengeAchievementPtr& a = BaseChallenge::PlayingChallengeAchievement;
     if (!c || !a) return;
     if (const auto* broke = dynamic_cast<const ChallengeRoundActivity*>(&activity)) {
+        if (gameState != GameState::PLAYING && gameState != GameState::PAUSE) {
+            // The song has ended (or the round is over): its result screen decides.
+            Debug::Log("Broke Challenge after the round's end; nothing to pause");
+            return;
+        }
         Debug::Log("Broke Challenge!!!");
         PauseGame();
         const std::shared_ptr<ActivityPayload> payload = broke->GetPayload();

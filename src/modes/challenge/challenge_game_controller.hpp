@@ -5,6 +5,8 @@
 // the broken panel when the event handler finds the task broken, and opens the challenge
 // result screen for the finished round.
 //
+// A broken-task activity that arrives after the song's end pauses nothing.
+//
 // Without a playing challenge (the scene opened on its own) the round is not started: it
 // logs "GameChallenge has no playing challenge" and returns to the road map.
 #include "activity/activity_handler.hpp"
