@@ -20,6 +20,7 @@
 #include "foundation/player_profile_prefs.hpp"
 #include "foundation/player_notice.hpp"
 #include "foundation/remote_limits.hpp"
+#include "foundation/resource_ids.hpp"
 #include "foundation/shell_port.hpp"
 #include "gameplay/scene_controller.hpp"
 #include "music/audio_manager.hpp"
@@ -445,10 +446,12 @@ void GameController::DebugSwapCharacter() {
 // ---- loading (the least a playable round needs) ----
 
 Coroutine GameController::LoadMapData(Song song) {
-    inUseMapId = PlayerPrefs::GetString("MAP-InUseCharacter", "default-map");
+    inUseMapId = PlayerPrefs::GetString(round_figures::kChosenStageKey, round_figures::kDefaultStageId);
     LevelController& lc = Context();
     if (!mapData && background) PlaceStage(song, lc.gameDifficultMode);
     if (!mapData) Debug::LogError("LoadMapData: the round has no stage");
+    Handle<MapData> replaced = ReplaceWithChosenStage(lc.gameDifficultMode);
+    HideStageFigures();
     if (mapData) co_yield WaitForStageMods(mapData->allModLoader);
     OnStageReady();
     if (song.id.empty()) {
@@ -469,13 +472,19 @@ Coroutine GameController::LoadMapData(Song song) {
     Debug::Log(" time change focus num " + std::to_string(GameConstants::FOCUS_CHANGE_BEATS) + " + bpm " +
                std::to_string(bpm) + " ");
     ResetRound();
-    co_yield LoadMyPlayer(nullptr);
-    co_yield LoadCompanionPlayer(nullptr);
-    co_yield LoadOPPlayer(nullptr);
+    co_yield LoadMyPlayer(replaced.get());
+    co_yield LoadCompanionPlayer(replaced.get());
+    co_yield LoadOPPlayer(replaced.get());
+    if (MapData* old = replaced.get()) Destroy(old->gameObject());
+    if (lc.isSwapCharacter) {
+        if (song.IsSwapCharacterUnlocked() && mapData) mapData->SwapCharacter();
+        else lc.isSwapCharacter = false;
+    }
     co_yield LoadTapArea();
     AddTick(mapData.get());
     LoadCustomHealthBar(mapData.get());
-    LoadCustomCharacterHealthBar(nullptr, nullptr);
+    LoadCustomCharacterHealthBar(mapData ? mapData->myPlayer.get() : nullptr,
+                                 mapData ? mapData->opPlayer.get() : nullptr);
     if (HealthBar* bar = healthBar.get()) {
         Handle<GameController> self = this;
         bar->onDie.AddListener([self] {
@@ -499,13 +508,18 @@ Coroutine GameController::LoadMapData(Song song) {
     lc.mapPreloadId.clear();
 }
 
-void GameController::PlaceStage(const Song& song, int difficulty) {
+SceneObject* GameController::StageTemplate(const std::string& id, int difficulty) {
     const std::string suffix = difficulty == 1 ? "" : std::string("-") + DifficultyName(difficulty);
     SceneObject* tmpl = nullptr;
-    if (MapData* test = TestStage::Get()) tmpl = test->gameObject();
-    if (!tmpl && !suffix.empty() && files::IsSafeFileId(song.id + suffix))
-        tmpl = Resources::Load<SceneObject>("maps/" + song.id + suffix);
-    if (!tmpl && files::IsSafeFileId(song.id)) tmpl = Resources::Load<SceneObject>("maps/" + song.id);
+    if (!suffix.empty() && files::IsSafeFileId(id + suffix))
+        tmpl = Resources::Load<SceneObject>(kStageFolder + id + suffix);
+    if (!tmpl && files::IsSafeFileId(id)) tmpl = Resources::Load<SceneObject>(kStageFolder + id);
+    return tmpl;
+}
+
+void GameController::PlaceStage(const Song& song, int difficulty) {
+    MapData* test = TestStage::Get();
+    SceneObject* tmpl = test ? test->gameObject() : StageTemplate(song.id, difficulty);
     if (!tmpl) {
         Debug::LogWarning("No stage for song " + song.id + ", using maps/default");
         tmpl = Resources::Load<SceneObject>("maps/default");
@@ -526,9 +540,6 @@ void GameController::FitCamera() {
     RescaleLayout(oldSize, newSize);
 }
 
-Coroutine GameController::LoadMyPlayer(MapData*) { co_return; }
-Coroutine GameController::LoadCompanionPlayer(MapData*) { co_return; }
-Coroutine GameController::LoadOPPlayer(MapData*) { co_return; }
 
 Coroutine GameController::LoadTapArea() {
     SceneObject* area = mapData && mapData->tapArea ? mapData->tapArea.get() : gDefaultTapArea.get();
@@ -555,7 +566,6 @@ void GameController::OnStageReady() {}
 void GameController::OnTapAreaLoaded() {}
 void GameController::LoadCustomHealthBar(MapData*) {}
 void GameController::LoadCustomTimeBar() {}
-void GameController::LoadCustomCharacterHealthBar(Character*, Character*) {}
 
 Coroutine GameController::PlayStartAnimationsRoutine() {
     if (gameUI) gameUI->StartAnimation();
@@ -926,6 +936,7 @@ music::TickEvent* GameController::GetBeatEvent() { return musicController ? &mus
 
 void GameController::OnDestroy() {
     Tweens::KillByTarget(this);
+    RemoveTick(mapData.get());
     if (musicController) musicController->Dispose();
     CurrentRound::Clear(this);
 }
