@@ -1,6 +1,8 @@
 // The round controller: state, frame loop, loading, end of song, revival and navigation.
 #include "gameplay/game_controller.hpp"
+
 #include "engine/core/process_state.hpp"
+#include "foundation/asset_delivery_download.hpp"
 #include "gameplay/stage_mod_loader.hpp"
 #include "gameplay/test_stage.hpp"
 #include "gameplay/triggers.hpp"
@@ -68,6 +70,10 @@ constexpr float GO_HOME_DELAY = 1.0f;
 // Seconds the way out waits for an interstitial's close before it goes on without it.
 constexpr float ADVERT_CLOSE_TIMEOUT = 2.5f;
 constexpr const char* CONFIRM_SOUND = "confirmMenu";
+// The popup of a song whose week pack is not held (or lacks its stage).
+constexpr const char* PACK_FAILED_TITLE = "ERROR";
+constexpr const char* PACK_FAILED_TEXT = "Load assets fail, please back to home and try again!";
+constexpr const char* PACK_FAILED_BUTTON = "Home";
 
 std::string Num(float v) {
     char buf[48];
@@ -448,7 +454,7 @@ void GameController::DebugSwapCharacter() {
 Coroutine GameController::LoadMapData(Song song) {
     inUseMapId = PlayerPrefs::GetString(round_figures::kChosenStageKey, round_figures::kDefaultStageId);
     LevelController& lc = Context();
-    if (!mapData && background) PlaceStage(song, lc.gameDifficultMode);
+    if (!mapData && background && !PlaceStage(song, lc.gameDifficultMode)) co_return;
     if (!mapData) Debug::LogError("LoadMapData: the round has no stage");
     Handle<MapData> replaced = ReplaceWithChosenStage(lc.gameDifficultMode);
     HideStageFigures();
@@ -508,6 +514,26 @@ Coroutine GameController::LoadMapData(Song song) {
     lc.mapPreloadId.clear();
 }
 
+SceneObject* GameController::PackStageTemplate(const Song& song, int difficulty) {
+    AssetDeliveryDownload* packs = AssetDeliveryDownload::Instance();
+    if (!packs || !packs->HasLoadedMap() || packs->weekId != song.weekId) {
+        Debug::LogError("Map is not found from downloaded asset " + song.weekId);
+        return nullptr;
+    }
+    SceneObject* tmpl = packs->LoadMap(AssetDeliveryDownload::MapName(song.id, difficulty));
+    if (!tmpl) tmpl = packs->LoadMap(song.id);
+    if (!tmpl) Debug::LogError("Map is not found from downloaded asset " + song.weekId);
+    return tmpl;
+}
+
+void GameController::ShowPackStageMissing() {
+    Handle<GameController> self = this;
+    auto home = [self] {
+        if (GameController* gc = self.get()) gc->GoToHome();
+    };
+    if (!ShellPort::ShowPopup(PACK_FAILED_TITLE, PACK_FAILED_TEXT, PACK_FAILED_BUTTON, home)) home();
+}
+
 SceneObject* GameController::StageTemplate(const std::string& id, int difficulty) {
     const std::string suffix = difficulty == 1 ? "" : std::string("-") + DifficultyName(difficulty);
     SceneObject* tmpl = nullptr;
@@ -517,17 +543,27 @@ SceneObject* GameController::StageTemplate(const std::string& id, int difficulty
     return tmpl;
 }
 
-void GameController::PlaceStage(const Song& song, int difficulty) {
-    MapData* test = TestStage::Get();
-    SceneObject* tmpl = test ? test->gameObject() : StageTemplate(song.id, difficulty);
+bool GameController::PlaceStage(const Song& song, int difficulty) {
+    SceneObject* tmpl = nullptr;
+    if (MapData* test = TestStage::Get()) {
+        tmpl = test->gameObject();
+    } else if (!song.isIncludeInBuild) {
+        tmpl = PackStageTemplate(song, difficulty);
+        if (!tmpl) {
+            ShowPackStageMissing();
+            return false;
+        }
+    }
+    if (!tmpl) tmpl = StageTemplate(song.id, difficulty);
     if (!tmpl) {
         Debug::LogWarning("No stage for song " + song.id + ", using maps/default");
         tmpl = Resources::Load<SceneObject>("maps/default");
     }
-    if (!tmpl) return;
+    if (!tmpl) return true;
     SceneObject* stage = Instantiate(tmpl, background.get());
     stage->SetActive(true);
     mapData = stage->GetComponent<MapData>();
+    return true;
 }
 
 void GameController::FitCamera() {

@@ -491,8 +491,15 @@ protected:
     Coroutine PlayStartAnimationsRoutine();
     Coroutine SkipAnimationsRoutine();
     Coroutine BeginSceneChangeRoutine();
-    // The song's stage for the difficulty (else the song's, else the test stage) under `background`.
-    void PlaceStage(const Song& song, int difficulty);
+    // A copy of the test stage while one is set, else the song's stage for the difficulty
+    // (else the song's, else the default) under `background`. False when the stage of a song
+    // from a week pack cannot be had: the player has been told and the round goes no further.
+    bool PlaceStage(const Song& song, int difficulty);
+    // The stage of a song delivered in its week pack; null (logged) when the pack held is not
+    // that week's or lacks the stage.
+    SceneObject* PackStageTemplate(const Song& song, int difficulty);
+    // The "ERROR" popup whose button leads home; home at once when the shell has no popup.
+    void ShowPackStageMissing();
     // "maps/" + id + the difficulty's suffix, else "maps/" + id (safe ids only); null when none.
     static SceneObject* StageTemplate(const std::string& id, int difficulty);
     // The stage the player chose ("MAP-InUseCharacter") in the place of the song's own, which
