@@ -164,13 +164,13 @@ Coroutine ChallengeAchievementDetail::PrepareSongAssetsAndPlay(std::string songI
     co_yield WaitForSeconds{kPrepareWaitSeconds};
     if (song && !song->isIncludeInBuild) {
         Debug::Log("This song is load from server");
-        AssetDeliveryDownload& loader = AssetDeliveryDownload::Instance();
-        loader.LoadPack(*song);
-        while (!loader.isDone) {
+        Handle<AssetDeliveryDownload> loader(AssetDeliveryDownload::Instance());
+        if (loader) loader->LoadPack(*song);
+        while (loader && !loader->isDone) {
             co_yield WaitForFixedUpdate{};
-            ShellPort::ShowLoadingText(loader.statusText);
+            if (loader) ShellPort::ShowLoadingText(loader->statusText);
         }
-        if (!loader.HasLoadedMap()) {
+        if (!loader || !loader->HasLoadedMap()) {
             ShellPort::ShowToast(kAssetFailToast);
             ShellPort::EndLoading(0.0f);
             co_return;
