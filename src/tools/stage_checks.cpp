@@ -1,4 +1,6 @@
 #include "tools/stage_checks.hpp"
+#include "tools/character_test/character_simulator.hpp"
+#include "tools/dnb_generate_data_controller.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -128,6 +130,10 @@ void RegisterStageCheckComponents() {
     ComponentRegistry::Register<MapDataUnitTest>("MapDataUnitTest");
     ComponentRegistry::Register<TestMap>("TestMap");
     ComponentRegistry::Register<DebugList>("DebugList");
+    ComponentRegistry::Register<CharacterSimulatorMusicController>("CharacterSimulatorMusicController");
+    ComponentRegistry::Register<CharacterTestGameUI>("CharacterTestGameUI");
+    ComponentRegistry::Register<DNBGenerateDataController>("DNBGenerateDataController");
+    ComponentRegistry::Register<SourceBeatDetector>("SourceBeatDetector");
 }
 
 }  // namespace nf
