@@ -159,20 +159,27 @@ void TwoVexlerGameController::ClearBoxPools(bool destroy) {
 }
 
 void TwoVexlerGameController::MoveBoxContainer() {
-    const float step = boxSpeed * Time::deltaTime;
-    if (boxsContainer) {
-        Transform* t = boxsContainer->transform();
-        t->SetLocalPosition(t->localPosition() + glm::vec3(0.0f, -step, 0.0f));
-    }
-    if (boxsContainer2) {
-        Transform* t = boxsContainer2->transform();
-        t->SetLocalPosition(t->localPosition() + glm::vec3(0.0f, step, 0.0f));
-    }
+    GameController::MoveBoxContainer();
+    MirrorUpperContainer();
 }
 
 void TwoVexlerGameController::ResyncBoxContainer() {
     GameController::ResyncBoxContainer();
-    if (boxsContainer2) boxsContainer2->transform()->SetLocalPosition(glm::vec3(0.0f, boxSpeed * containerTime, 0.0f));
+    MirrorUpperContainer();
+}
+
+void TwoVexlerGameController::MirrorUpperContainer() {
+    // The upper container is the lower one mirrored: every move of the lower one (frame
+    // steps, the run-up, skips and the revival rewind, which the base makes on the lower one
+    // only) reaches the upper side the same frame.
+    if (!boxsContainer2 || !boxsContainer) return;
+    const glm::vec3 lower = boxsContainer->transform()->localPosition();
+    boxsContainer2->transform()->SetLocalPosition({lower.x, -lower.y, lower.z});
+}
+
+void TwoVexlerGameController::Update() {
+    GameController::Update();
+    MirrorUpperContainer();
 }
 
 // ---- geometry ----

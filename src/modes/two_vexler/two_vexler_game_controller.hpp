@@ -109,7 +109,11 @@ public:
 
     static bool IsUpperTouch(float worldY) { return worldY >= 0.0f; }
 
+protected:
+    void Update() override;
+
 private:
+    void MirrorUpperContainer();
     bool SelectPlayer1() const;
     ImageAnimate* LaneAnimation(int lane, bool upward) const;
     void MoveLaneAnimation(ImageAnimate* anim, float y, bool thenBack);
