@@ -65,6 +65,8 @@ protected:
     std::vector<Touch> nextTouches;
 
     virtual void RegisterExtra() {}
+    // The play context just before the scene opens (a character under test, a roster).
+    virtual void BeforeScene(LevelController&) {}
 
     void SetUp() override {
         h.reset();
@@ -105,6 +107,7 @@ protected:
         lc.currentSongId = 0;
         lc.gameMode = mode;
         lc.isSelectPlayer1 = selectPlayer1;
+        BeforeScene(lc);
         EXPECT_TRUE(h->LoadScene(LevelController::GetSceneGameName()));
         gc = FindObjectOfType<GameController>();
         EXPECT_NE(gc, nullptr);
