@@ -462,3 +462,28 @@ bool WriteSound(const std::filesystem::path& root, const Sound& sound, std::stri
 }
 
 }  // namespace nf::tools
+
+namespace nf::tools {
+
+std::vector<float> MakeClickTrack(float bpm, float seconds, int sampleRate) {
+    constexpr float kClickSeconds = 0.03f;
+    constexpr float kToneHz = 1500.0f;
+    constexpr float kTwoPi = 6.28318530718f;
+    if (!(bpm > 0.0f) || !(seconds > 0.0f) || sampleRate <= 0) return {};
+    std::vector<float> pcm(static_cast<size_t>(seconds * static_cast<float>(sampleRate)), 0.0f);
+    Noise noise(43);
+    const float period = 60.0f / bpm;
+    const int clickFrames = static_cast<int>(kClickSeconds * static_cast<float>(sampleRate));
+    for (int beat = 0;; ++beat) {
+        const size_t start = static_cast<size_t>(std::lround(static_cast<double>(beat) * period * sampleRate));
+        if (start >= pcm.size()) break;
+        for (int i = 0; i < clickFrames && start + static_cast<size_t>(i) < pcm.size(); ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(sampleRate);
+            const float env = std::exp(-t * 160.0f);
+            pcm[start + static_cast<size_t>(i)] = env * (0.7f * std::sin(kTwoPi * kToneHz * t) + 0.3f * noise.Next());
+        }
+    }
+    return pcm;
+}
+
+}  // namespace nf::tools

@@ -44,6 +44,11 @@ struct TextAsset {
 };
 std::vector<TextAsset> MakeMixerAssets();
 
+// A metronome: a short bright click (a decaying 1.5 kHz tone over a noise burst) on every
+// beat of `bpm`, the first at time 0, for `seconds`, mono at `sampleRate`. The beat recorder's
+// test listens to it.
+std::vector<float> MakeClickTrack(float bpm, float seconds, int sampleRate = kSampleRate);
+
 // Writes one sound below root (path + ".ogg" or ".wav"). False with *error on failure.
 bool WriteSound(const std::filesystem::path& root, const Sound& sound, std::string* error);
 
