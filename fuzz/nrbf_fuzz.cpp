@@ -1,6 +1,7 @@
 // libFuzzer target for the game data file reader: any bytes must read as a list or as
 // none, never crash, hang or read out of bounds; a list read back must write and read
-// again to the same list.
+// again to the same list. The seeds hold the kinds of file the game writes, a beat recorder
+// file among them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

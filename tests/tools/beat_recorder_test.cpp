@@ -112,3 +112,19 @@ TEST_F(BeatRecorderTest, AnUnsafeSongIdWritesNothing) {
 
 }  // namespace
 }  // namespace nf
+
+namespace nf {
+namespace {
+
+TEST_F(BeatRecorderTest, TheFuzzSeedIsARecorderFileTheGameReads) {
+    const std::filesystem::path seed =
+        std::filesystem::path(NF_SOURCE_CONTENT_DIR).parent_path() / "fuzz/seeds/nrbf/beat_recorder_click_120.dat";
+    std::filesystem::copy_file(seed, dir / "seed.dat");
+    const auto beats = GameDataFile::Instance().LoadDataFile<std::vector<float>>("seed");
+    ASSERT_TRUE(beats);
+    ASSERT_EQ(beats->size(), 21u);
+    EXPECT_NEAR(beats->back(), 11.4833f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace nf
