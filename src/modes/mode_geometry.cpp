@@ -1,7 +1,5 @@
 #include "modes/mode_geometry.hpp"
 
-#include <cmath>
-
 #include "foundation/game_constants.hpp"
 
 namespace nf::mode_geometry {
@@ -32,12 +30,6 @@ bool InLooseColumn(float x, float boxX) {
 bool PassedLine(float y, float sizeY, bool rising, float perfectY, float judgeHeight) {
     const float reach = Extent(sizeY) + GameConstants::BOX_TOUCH_TOLERANCE * judgeHeight;
     return rising ? y - reach > perfectY : y + reach < perfectY;
-}
-
-float JudgeHeight(float boxSpeed, float divisor) {
-    const float cap = GameConstants::MAX_TOUCH_AREA_SCALE;
-    if (!(divisor > 0.0f) || !std::isfinite(divisor)) return cap;
-    return std::min(cap, boxSpeed / divisor);
 }
 
 }  // namespace nf::mode_geometry

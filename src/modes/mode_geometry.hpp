@@ -36,9 +36,6 @@ bool InTightColumn(float x, float boxX);
 bool InLooseColumn(float x, float boxX);
 // The box has slipped past the line P by more than T x J.
 bool PassedLine(float y, float sizeY, bool rising, float perfectY, float judgeHeight);
-// The judge height J = min("MAXMTTAREA", boxSpeed / divisor); a divisor that is not a
-// positive number (a bad remote value) counts as the cap.
-float JudgeHeight(float boxSpeed, float divisor);
 
 // The touch order: priority ascending; between equal priorities the box nearest its line
 // first, which is the lower one for falling boxes and the higher one for rising boxes. Equal

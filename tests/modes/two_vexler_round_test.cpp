@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.hpp"
+#include "foundation/game_constants.hpp"
 #include "gameplay/map_data.hpp"
 #include "mode_round_fixture.hpp"
 #include "modes/two_vexler/two_vexler_game_controller.hpp"
@@ -212,6 +213,27 @@ TEST_F(TwoVexlerRoundTest, TwoFingersOfOneFrameShareThePressedList) {
     h->Step(2);
     EXPECT_TRUE(b->isTouched);
     EXPECT_EQ(r.roundState->SecondPlayer().Miss(), 0) << "the frame's list already held a box";
+}
+
+TEST_F(TwoVexlerRoundTest, BadChartsAndRemoteValuesLeaveAPlayableRound) {
+    // A chart with no opponent notes: the share stays at 0.5 whatever player one hits.
+    {
+        LogCapture log;
+        auto& r = LoadRound(true, ModeChart({{2.0f, 0, 0.0f, true}, {3.0f, 1, 0.0f, true}}));
+        EXPECT_TRUE(log.contains("a chart side has no notes"));
+        PerfectTap(WaitForBox(false));
+        EXPECT_FLOAT_EQ(r.roundState->GetPlayerOneShare(), 0.5f);
+    }
+    // A speed divisor that is not positive: logged, and the judge height falls back to 1.
+    for (float divisor : {0.0f, -5.0f}) {
+        GameConstants::TWO_PLAYER_BOX_SPEED_BASE = divisor;
+        LogCapture log;
+        auto& r = Load<TwoVexlerGameController>(GameMode::TwoVexler, FiveEach());
+        StepUntilPlaying();
+        EXPECT_TRUE(log.contains("is not positive; the judge height falls back to 1")) << divisor;
+        EXPECT_FLOAT_EQ(r.GetJudgeAreaHeight(), 1.0f) << divisor;
+        EXPECT_TRUE(std::isfinite(r.boxSpeed)) << divisor;
+    }
 }
 
 TEST_F(TwoVexlerRoundTest, TheShareBarTakesLosingFacesAtItsEndsAndIgnoresHealth) {
