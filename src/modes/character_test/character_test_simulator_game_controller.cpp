@@ -85,14 +85,13 @@ void CharacterTestSimulatorGameController::SwapInCharacter() {
 }
 
 void CharacterTestSimulatorGameController::AddTick(MapData* stage) {
-    music::TickEvent* beat = GetBeatEvent();
-    if (!stage || !beat) return;
-    if (Character* me = stage->myPlayer.get()) {
-        Handle<Character> h = me;
-        beatSubscriptions.emplace_back(stage, beat->Subscribe([h](int bpm) {
-            if (Character* c = h.get()) c->Idle(bpm);
-        }));
-    }
+    // The stage and its tick objects get the beats as in the base round; of the figures only
+    // the player idles on them.
+    GameController::AddTick(stage);
+    if (!stage) return;
+    Character* me = stage->myPlayer.get();
+    stage->StopListeningAll();
+    if (me) stage->ListenToBeat(me);
 }
 
 void CharacterTestSimulatorGameController::PauseGame() {
