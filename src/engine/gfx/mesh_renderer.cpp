@@ -29,6 +29,7 @@ MeshRenderer::MeshRenderer(const MeshRenderer& o)
       sharedMaterial(o.sharedMaterial),
       colors(o.colors),
       lit(o.lit),
+      depthSorted(o.depthSorted),
       sortingLayer(o.sortingLayer),
       sortingOrder(o.sortingOrder),
       own_(o.own_ ? std::make_shared<Material>(*o.own_) : nullptr) {}
@@ -68,8 +69,72 @@ void MeshRenderer::BuildMesh(std::vector<glm::vec3>& v, std::vector<int>& t) con
             v = vertices;
             t = triangles;
             break;
+        case MeshKind::Sphere: {
+            static const std::pair<std::vector<glm::vec3>, std::vector<int>> unit = [] {
+                std::pair<std::vector<glm::vec3>, std::vector<int>> u;
+                BuildUnitSphere(kSphereRings, kSphereSegments, u.first, u.second);
+                return u;
+            }();
+            v = unit.first;
+            for (auto& p : v) p *= size;
+            t = unit.second;
+            break;
+        }
     }
 }
+
+void BuildUnitSphere(int rings, int segments, std::vector<glm::vec3>& v, std::vector<int>& t) {
+    v.clear();
+    t.clear();
+    rings = std::max(rings, 2);
+    segments = std::max(segments, 3);
+    constexpr float kPi = 3.14159265f;
+    for (int i = 0; i <= rings; ++i) {
+        const float theta = kPi * static_cast<float>(i) / static_cast<float>(rings);
+        for (int j = 0; j <= segments; ++j) {
+            const float phi = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+            v.push_back(0.5f * glm::vec3(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)));
+        }
+    }
+    auto at = [segments](int i, int j) { return i * (segments + 1) + j; };
+    auto add = [&](int a, int b, int c) {
+        // Front faces have (b - a) x (c - a) pointing outward (the quad's convention).
+        const glm::vec3 n = glm::cross(v[static_cast<size_t>(b)] - v[static_cast<size_t>(a)],
+                                       v[static_cast<size_t>(c)] - v[static_cast<size_t>(a)]);
+        const glm::vec3 centre = (v[static_cast<size_t>(a)] + v[static_cast<size_t>(b)] + v[static_cast<size_t>(c)]) / 3.0f;
+        if (glm::dot(n, n) <= 0.0f) return;  // degenerate at the poles
+        if (glm::dot(n, centre) < 0.0f) std::swap(b, c);
+        t.insert(t.end(), {a, b, c});
+    };
+    for (int i = 0; i < rings; ++i)
+        for (int j = 0; j < segments; ++j) {
+            add(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+            add(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+        }
+}
+
+namespace {
+
+// Clips a triangle in the camera's frame to the near plane (z >= nearZ): 0, 3 or 4 points,
+// winding kept.
+int ClipToNear(const glm::vec3 in[3], float nearZ, glm::vec3 out[4]) {
+    int n = 0;
+    for (int k = 0; k < 3; ++k) {
+        const glm::vec3& a = in[k];
+        const glm::vec3& b = in[(k + 1) % 3];
+        const bool aIn = a.z >= nearZ, bIn = b.z >= nearZ;
+        if (aIn) out[n++] = a;
+        if (aIn != bIn) {
+            const float s = (nearZ - a.z) / (b.z - a.z);
+            glm::vec3 p = a + (b - a) * s;
+            p.z = nearZ;
+            out[n++] = p;
+        }
+    }
+    return n;
+}
+
+}  // namespace
 
 Bounds MeshRenderer::bounds() const {
     std::vector<glm::vec3> v;
@@ -84,7 +149,7 @@ Bounds MeshRenderer::bounds() const {
 void MeshRenderer::Contribute(const WorldRenderContext& ctx, render::DrawList& list) {
     Transform* tr = transform();
     if (!tr) return;
-    static thread_local std::vector<glm::vec3> local, world, screen;
+    static thread_local std::vector<glm::vec3> local, world, view;
     static thread_local std::vector<int> tris;
     BuildMesh(local, tris);
     if (local.empty() || tris.size() < 3) return;
@@ -98,42 +163,63 @@ void MeshRenderer::Contribute(const WorldRenderContext& ctx, render::DrawList& l
     Color base = mat ? mat->color() : (colors.count("_Color") ? colors.at("_Color") : Color::white());
     if (base.a <= 0.0f) return;
     world.resize(local.size());
-    screen.resize(local.size());
+    view.resize(local.size());
     for (size_t i = 0; i < local.size(); ++i) {
         world[i] = tr->TransformPoint(local[i]);
-        screen[i] = ctx.view.Project(world[i]);
+        view[i] = ctx.view.ToLocal(world[i]);
     }
     struct Face {
-        int a, b, c;
+        glm::vec3 p[3];  // screen x, y, depth
         float depth;
         float shade;
     };
-    std::vector<Face> faces;
+    static thread_local std::vector<Face> faces;
+    faces.clear();
     const glm::vec3 light = glm::normalize(glm::vec3(-0.4f, 0.8f, -0.6f));
+    const float nearZ = ctx.view.nearClip, farZ = ctx.view.farClip;
     for (size_t k = 0; k + 2 < tris.size(); k += 3) {
-        int a = tris[k], b = tris[k + 1], c = tris[k + 2];
-        if (!ctx.view.Visible(screen[a].z) || !ctx.view.Visible(screen[b].z) || !ctx.view.Visible(screen[c].z)) continue;
-        glm::vec2 e1 = glm::vec2(screen[b]) - glm::vec2(screen[a]);
-        glm::vec2 e2 = glm::vec2(screen[c]) - glm::vec2(screen[a]);
+        const int a = tris[k], b = tris[k + 1], c = tris[k + 2];
+        const glm::vec3 tri[3] = {view[a], view[b], view[c]};
+        if (tri[0].z > farZ || tri[1].z > farZ || tri[2].z > farZ) continue;
+        glm::vec3 clipped[4];
+        const int n = ClipToNear(tri, nearZ, clipped);
+        if (n < 3) continue;
+        glm::vec3 s[4];
+        for (int i = 0; i < n; ++i) s[i] = ctx.view.ProjectLocal(clipped[i]);
+        glm::vec2 e1 = glm::vec2(s[1]) - glm::vec2(s[0]);
+        glm::vec2 e2 = glm::vec2(s[2]) - glm::vec2(s[0]);
         float cross = e1.x * e2.y - e1.y * e2.x;
         if (cross >= 0.0f) continue;  // back face (front faces are clockwise on screen)
         float shade = 1.0f;
         if (lit) {
-            glm::vec3 n = glm::cross(world[b] - world[a], world[c] - world[a]);
-            float len = glm::length(n);
-            if (len > 0.0f) shade = 0.55f + 0.45f * std::max(0.0f, glm::dot(n / len, light));
+            glm::vec3 nrm = glm::cross(world[b] - world[a], world[c] - world[a]);
+            float len = glm::length(nrm);
+            if (len > 0.0f) shade = 0.55f + 0.45f * std::max(0.0f, glm::dot(nrm / len, light));
         }
-        faces.push_back({a, b, c, (screen[a].z + screen[b].z + screen[c].z) / 3.0f, shade});
+        for (int i = 1; i + 1 < n; ++i)
+            faces.push_back({{s[0], s[i], s[i + 1]}, (s[0].z + s[i].z + s[i + 1].z) / 3.0f, shade});
+    }
+    if (faces.empty()) return;
+    const render::SortKey key = WorldRenderContext::Key(sortingLayer, sortingOrder);
+    auto colourOf = [&](const Face& f) { return render::Color{base.r * f.shade, base.g * f.shade, base.b * f.shade, base.a}; };
+    if (depthSorted) {
+        for (const Face& f : faces) {
+            DepthTriangle d;
+            d.key = key;
+            d.depth = f.depth;
+            for (int i = 0; i < 3; ++i) d.v[i] = {{f.p[i].x, f.p[i].y}, colourOf(f), {0.0f, 0.0f}};
+            ctx.depthLayer.push_back(d);
+        }
+        return;
     }
     std::stable_sort(faces.begin(), faces.end(), [](const Face& x, const Face& y) { return x.depth > y.depth; });
     render::Mesh m;
     m.vertices.reserve(faces.size() * 3);
     for (const Face& f : faces) {
-        render::Color col{base.r * f.shade, base.g * f.shade, base.b * f.shade, base.a};
-        for (int i : {f.a, f.b, f.c}) m.vertices.push_back({{screen[i].x, screen[i].y}, col, {0.0f, 0.0f}});
+        const render::Color col = colourOf(f);
+        for (const glm::vec3& p : f.p) m.vertices.push_back({{p.x, p.y}, col, {0.0f, 0.0f}});
     }
-    if (m.vertices.empty()) return;
-    list.Add(std::move(m), WorldRenderContext::Key(sortingLayer, sortingOrder));
+    list.Add(std::move(m), key);
 }
 
 void MeshRenderer::VisitFields(FieldVisitor& v, MeshRenderer& self) {
@@ -144,6 +230,7 @@ void MeshRenderer::VisitFields(FieldVisitor& v, MeshRenderer& self) {
     v.field("material", self.sharedMaterial);
     v.field("colors", self.colors);
     v.field("lit", self.lit);
+    v.field("depthSorted", self.depthSorted);
     v.field("sortingLayer", self.sortingLayer);
     v.field("sortingOrder", self.sortingOrder);
 }

@@ -85,6 +85,7 @@ void BuildWorldDrawList(render::DrawList& list) {
     for (const SpriteMask* m : walk.masks)
         if (auto r = m->ScreenRect(ctx.view)) ctx.masks.push_back(*r);
     for (IWorldRenderable* r : walk.renderables) r->Contribute(ctx, list);
+    ctx.FlushDepthLayer(list);
     g_lastCount = static_cast<int>(walk.renderables.size());
     walk.renderables.clear();
     walk.masks.clear();

@@ -71,3 +71,26 @@ void WorldRenderContext::Emit(render::DrawList& list, const render::DrawPayload&
 }
 
 }  // namespace nf
+
+namespace nf {
+
+void WorldRenderContext::FlushDepthLayer(render::DrawList& list) const {
+    if (depthLayer.empty()) return;
+    std::stable_sort(depthLayer.begin(), depthLayer.end(), [](const DepthTriangle& a, const DepthTriangle& b) {
+        if (a.key.layer != b.key.layer) return a.key.layer < b.key.layer;
+        if (a.key.order != b.key.order) return a.key.order < b.key.order;
+        return a.depth > b.depth;
+    });
+    size_t i = 0;
+    while (i < depthLayer.size()) {
+        render::Mesh m;
+        const render::SortKey key = depthLayer[i].key;
+        for (; i < depthLayer.size() && depthLayer[i].key.layer == key.layer && depthLayer[i].key.order == key.order;
+             ++i)
+            for (const auto& v : depthLayer[i].v) m.vertices.push_back(v);
+        list.Add(std::move(m), key);
+    }
+    depthLayer.clear();
+}
+
+}  // namespace nf

@@ -38,8 +38,11 @@ struct WorldView {
     // Invalid (draws nothing) without a camera.
     static WorldView FromCamera(const Camera* camera);
     // Screen x, y and the depth in front of the camera.
-    glm::vec3 Project(const glm::vec3& world) const {
-        glm::vec3 local = inverseRotation * (world - cameraPosition);
+    glm::vec3 Project(const glm::vec3& world) const { return ProjectLocal(ToLocal(world)); }
+    // The point in the camera's frame (z = depth in front of it).
+    glm::vec3 ToLocal(const glm::vec3& world) const { return inverseRotation * (world - cameraPosition); }
+    // Screen x, y and depth of a point in the camera's frame.
+    glm::vec3 ProjectLocal(const glm::vec3& local) const {
         float halfH = orthographic ? orthographicSize : std::abs(local.z) * tanHalfFov;
         float halfW = halfH * aspect;
         float nx = halfW != 0.0f ? local.x / halfW : 0.0f;
@@ -64,8 +67,18 @@ struct Bounds {
     static Bounds FromPoints(const glm::vec3* points, int count);
 };
 
+// One triangle of a depth-sorted mesh, already on screen.
+struct DepthTriangle {
+    render::SortKey key;
+    float depth = 0.0f;
+    render::MeshVertex v[3];
+};
+
 struct WorldRenderContext {
     WorldView view;
+    // The depth layer: triangles of every depth-sorted renderer of the frame, drawn after
+    // the walk far to near across renderers, one mesh per sorting key.
+    mutable std::vector<DepthTriangle> depthLayer;
     // Screen rectangles of the active sprite masks, in scene order.
     std::vector<render::Rect> masks;
 
@@ -76,6 +89,8 @@ struct WorldRenderContext {
     // the first mask (up to four pieces; unclipped without a mask).
     void Emit(render::DrawList& list, const render::DrawPayload& payload, render::SortKey key,
               SpriteMaskInteraction interaction) const;
+    // Adds the depth layer's triangles to the list, far to near within each sorting key.
+    void FlushDepthLayer(render::DrawList& list) const;
 };
 
 // Anything the world contributor draws. Components implement it next to their component base.
