@@ -17,6 +17,7 @@
 #include "modes/modes_registration.hpp"
 #include "platform/app_state.hpp"
 #include "platform/file_picker.hpp"
+#include "platform/key_drag.hpp"
 #include "platform/key_touches.hpp"
 #include "platform/placeholder_advert.hpp"
 #include "progression/mode_locker.hpp"
@@ -97,7 +98,10 @@ void WireCallbacks(SdlApp& app) {
         else platform::AppStateNotifier::Main().NotifyResume();
     };
     app.onQuit = [] { platform::AppStateNotifier::Main().NotifyQuit(); };
-    app.onInput = [](InputSnapshot& input) { platform::KeyTouches::Shared().Apply(input); };
+    app.onInput = [](InputSnapshot& input) {
+        platform::KeyTouches::Shared().Apply(input);
+        platform::KeyDrag::Shared().Apply(input);
+    };
 }
 
 }  // namespace
