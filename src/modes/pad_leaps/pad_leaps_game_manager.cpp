@@ -79,7 +79,7 @@ void PadLeapsGameManager::AddScore(float distance) {
         case TouchJudgement::COOL: ++coolCount; break;
         case TouchJudgement::BAD: ++badCount; break;
     }
-    if (host_.scored) host_.scored(score, s.judgement);
+    if (host_.scored) host_.scored(s.points, s.judgement);
 }
 
 void PadLeapsGameManager::MissPressButton(int lane, bool isOpponent) {

@@ -23,7 +23,7 @@ namespace nf::padleaps {
 struct RoundHost {
     std::function<bool()> isPlaying;
     std::function<bool()> isPaused;
-    std::function<void(int score, TouchJudgement judgement)> scored;  // after a landing
+    std::function<void(int points, TouchJudgement judgement)> scored;  // after a landing
     std::function<void(int noteId, bool isOpponent, const char* kind)> sing;  // "Sing", "LongStart", "LongEnd", "Miss"
     std::function<void(int lane)> missed;
     std::function<void(float amount)> increaseHealth;

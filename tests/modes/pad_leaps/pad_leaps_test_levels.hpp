@@ -13,13 +13,16 @@ struct NoteSpec {
 };
 
 // One section, one row per note, short keys (b1 start_time, h1 note_id, f1 mustHitSection,
-// n1 length, o1 notes, g1 track_1).
+// n1 length, o1 notes, g1 track_1, p1 num). Each group carries its sound note as the
+// standard chart reader wants it.
 inline std::string LevelText(const std::vector<NoteSpec>& notes, const std::string& extraRoot = "") {
     std::string rows;
     for (const auto& n : notes) {
         if (!rows.empty()) rows += ",";
         rows += "[{\"h1\":" + std::to_string(n.id) + ",\"b1\":" + std::to_string(n.start) +
-                ",\"f1\":" + (n.player ? "true" : "false") + ",\"n1\":" + std::to_string(n.length) + "}]";
+                ",\"f1\":" + (n.player ? "true" : "false") + ",\"n1\":" + std::to_string(n.length) +
+                ",\"p1\":1,\"o1\":[{\"h1\":" + std::to_string(n.id) + ",\"b1\":" + std::to_string(n.start) +
+                ",\"n1\":" + std::to_string(n.length) + "}]}]";
     }
     return "{" + extraRoot + "\"g1\":[{\"o1\":[" + rows + "]}]}";
 }
