@@ -27,7 +27,7 @@ protected:
     static json Camera(glm::vec3 pos = {0, 2, -10}, glm::vec3 euler = {10, 0, 0}) {
         return {{"name", "Cam"}, {"tag", "MainCamera"},
                 {"transform", {{"localPosition", {pos.x, pos.y, pos.z}}, {"localEulerAngles", {euler.x, euler.y, euler.z}}}},
-                {"components", json::array({{{"type", "Camera"}, {"orthographic", false}, {"fieldOfView", 60}}})}};
+                {"components", json::array({{{"type", "Camera"}, {"orthographic", false}, {"fieldOfView", 60}, {"farClipPlane", 400}}})}};
     }
     static json Mesh(const std::string& name, const std::string& kind, glm::vec3 pos, glm::vec3 size,
                      const std::string& colour, bool depthSorted, int order = 0) {
@@ -113,6 +113,34 @@ TEST_F(GfxMeshDepth, NearPlaneClipsALongRoadInsteadOfDroppingIt) {
     EXPECT_LT(minY, 0.0f) << "the road runs under the bottom edge of the screen";
     EXPECT_GT(maxY, 480.0f) << "and converges towards the horizon";
     EXPECT_GT(bottomWidth, 540.0f) << "wider near the camera than the screen";
+}
+
+// Whether a screen point lies inside one of the mesh's triangles.
+bool Covers(const render::Mesh& m, glm::vec2 p) {
+    auto side = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+    for (size_t i = 0; i + 2 < m.vertices.size(); i += 3) {
+        const glm::vec2 a = m.vertices[i].position, b = m.vertices[i + 1].position, c = m.vertices[i + 2].position;
+        const float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
+        const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+        if (!(neg && pos)) return true;
+    }
+    return false;
+}
+
+TEST_F(GfxMeshDepth, LongRoadBoxRunningPastTheCameraCoversTheNearGround) {
+    // A flat box from 50 units behind the camera to 350 ahead, seen from above.
+    for (bool depthSorted : {false, true}) {
+        SCOPED_TRACE(depthSorted);
+        h.LoadSceneJson({{"objects",
+                          {Camera({0, 8, -14}, {25, 0, 0}),
+                           Mesh("Road", "Box", {0, -0.35f, 150}, {11, 0.1f, 400}, "#808080", depthSorted)}}});
+        render::DrawList l = Build();
+        ASSERT_EQ(l.size(), 1u);
+        const auto& m = std::get<render::Mesh>(l.commands()[0].payload);
+        for (glm::vec2 p : {glm::vec2(270, 40), glm::vec2(60, 200), glm::vec2(480, 200), glm::vec2(270, 600)})
+            EXPECT_TRUE(Covers(m, p)) << p.x << "," << p.y;
+        EXPECT_FALSE(Covers(m, {20, 900})) << "the sky beside the far end";
+    }
 }
 
 }  // namespace

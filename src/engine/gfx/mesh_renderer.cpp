@@ -134,6 +134,34 @@ int ClipToNear(const glm::vec3 in[3], float nearZ, glm::vec3 out[4]) {
     return n;
 }
 
+// Clips a screen polygon (x, y, depth) to a guard band around the screen, so that points
+// just past the near plane (which project very far out) reach the rasterizer as ordinary
+// coordinates. At most 4 + 4 points.
+int ClipToGuardBand(const glm::vec3* in, int n, float width, float height, glm::vec3* out) {
+    const float gx = width * 2.0f, gy = height * 2.0f;
+    const float edges[4][3] = {{1, 0, -(-gx)}, {-1, 0, width + gx}, {0, 1, -(-gy)}, {0, -1, height + gy}};
+    glm::vec3 buf[2][12];
+    int count = n;
+    for (int i = 0; i < n; ++i) buf[0][i] = in[i];
+    int cur = 0;
+    for (const auto& e : edges) {
+        auto dist = [&e](const glm::vec3& p) { return e[0] * p.x + e[1] * p.y + e[2]; };
+        int m = 0;
+        for (int k = 0; k < count && m < 11; ++k) {
+            const glm::vec3& a = buf[cur][k];
+            const glm::vec3& b = buf[cur][(k + 1) % count];
+            const float da = dist(a), db = dist(b);
+            if (da >= 0) buf[1 - cur][m++] = a;
+            if ((da >= 0) != (db >= 0)) buf[1 - cur][m++] = a + (b - a) * (da / (da - db));
+        }
+        count = m;
+        cur = 1 - cur;
+        if (count < 3) return 0;
+    }
+    for (int i = 0; i < count; ++i) out[i] = buf[cur][i];
+    return count;
+}
+
 }  // namespace
 
 Bounds MeshRenderer::bounds() const {
@@ -181,22 +209,26 @@ void MeshRenderer::Contribute(const WorldRenderContext& ctx, render::DrawList& l
         const int a = tris[k], b = tris[k + 1], c = tris[k + 2];
         const glm::vec3 tri[3] = {view[a], view[b], view[c]};
         if (tri[0].z > farZ || tri[1].z > farZ || tri[2].z > farZ) continue;
+        // Back faces go before clipping, in the camera's frame: a front face (clockwise on
+        // screen) has its normal toward the eye. Tested on the whole triangle, so that the
+        // thin slivers clipping makes near the plane never flip the test.
+        const glm::vec3 normal = glm::cross(tri[1] - tri[0], tri[2] - tri[0]);
+        const float facing = ctx.view.orthographic ? normal.z : glm::dot(normal, tri[0]);
+        if (facing >= 0.0f) continue;
         glm::vec3 clipped[4];
         const int n = ClipToNear(tri, nearZ, clipped);
         if (n < 3) continue;
-        glm::vec3 s[4];
-        for (int i = 0; i < n; ++i) s[i] = ctx.view.ProjectLocal(clipped[i]);
-        glm::vec2 e1 = glm::vec2(s[1]) - glm::vec2(s[0]);
-        glm::vec2 e2 = glm::vec2(s[2]) - glm::vec2(s[0]);
-        float cross = e1.x * e2.y - e1.y * e2.x;
-        if (cross >= 0.0f) continue;  // back face (front faces are clockwise on screen)
+        glm::vec3 projected[4], s[12];
+        for (int i = 0; i < n; ++i) projected[i] = ctx.view.ProjectLocal(clipped[i]);
+        const int count = ClipToGuardBand(projected, n, ctx.view.pixelWidth, ctx.view.pixelHeight, s);
+        if (count < 3) continue;
         float shade = 1.0f;
         if (lit) {
             glm::vec3 nrm = glm::cross(world[b] - world[a], world[c] - world[a]);
             float len = glm::length(nrm);
             if (len > 0.0f) shade = 0.55f + 0.45f * std::max(0.0f, glm::dot(nrm / len, light));
         }
-        for (int i = 1; i + 1 < n; ++i)
+        for (int i = 1; i + 1 < count; ++i)
             faces.push_back({{s[0], s[i], s[i + 1]}, (s[0].z + s[i].z + s[i + 1].z) / 3.0f, shade});
     }
     if (faces.empty()) return;
