@@ -22,7 +22,7 @@ public:
     static constexpr float kStageScale = 1.3f;
     static constexpr float kDragRayLength = 100.0f;
     // Where the perspective camera rides, from the ball.
-    static constexpr glm::vec3 kCameraOffset{0.0f, 6.0f, -8.0f};
+    static constexpr glm::vec3 kCameraOffset{0.0f, 8.0f, -14.0f};
 
     PadLeapsGameController();
     ~PadLeapsGameController() override;
