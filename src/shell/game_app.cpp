@@ -23,6 +23,7 @@
 #include "progression/mode_locker.hpp"
 #include "progression/play_context.hpp"
 #include "shell/command_line.hpp"
+#include "shell/shell_registration.hpp"
 #include "shell/shell_stand_ins.hpp"
 #include "shell/stage_tools_registration.hpp"
 
@@ -33,6 +34,7 @@ void RegisterAll() {
     // folder up to the round, and each folder above it adds its own call here.
     nf::gameplay::RegisterRoundAndBelow();
     RegisterModeComponents();
+    RegisterShellScreenComponents();
     // The lower folders' toasts, overlay and image questions reach the shell's stand-ins.
     ShellStandIns::Register();
     // The engine's example scenes stay reachable with --scene Showcase / Demo.

@@ -1,6 +1,9 @@
 #pragma once
 // The scene loading screen. So far only its state: the screen itself belongs to the app
 // shell's loading screens.
+#include <string>
+#include <utility>
+
 #include "engine/core/process_state.hpp"
 
 namespace nf {
@@ -17,16 +20,21 @@ public:
         progress_ = 100;
         shown_ = false;
     }
+    // The text shown under the progress (a pack download's status).
+    static void SetStatus(std::string text) { status_ = std::move(text); }
+    static const std::string& status() { return status_; }
     static bool isShown() { return shown_; }
     static int progress() { return progress_; }
     static void ResetForTests() {
         shown_ = false;
         progress_ = 0;
+        status_.clear();
     }
 
 private:
     static inline bool shown_ = false;
     static inline int progress_ = 0;
+    static inline std::string status_;
 };
 
 NF_REGISTER_RESET("foundation.scene_loading", [] { SceneLoading::ResetForTests(); });
