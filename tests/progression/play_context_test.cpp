@@ -323,9 +323,9 @@ TEST_F(PlayContextTest, AMissingPlaySceneLogsClosesTheOverlayAndStays) {
     int closes = 0;
     PlayerNotice::Set(std::make_unique<RecordingNotice>(&toasts, &closes));
     LevelController& lc = LevelController::Create();
-    lc.gameMode = GameMode::PadLeapsFreePlay;   // a mode whose scene is not built
+    lc.gameMode = GameMode::FreePlayShottingGame;   // a mode whose scene is not built
     EXPECT_FALSE(LevelController::LoadPlayScene());
-    EXPECT_TRUE(h.log.contains("Scene \"PadLeapsGame\" is not in the game"));
+    EXPECT_TRUE(h.log.contains("Scene \"ShottingGame\" is not in the game"));
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(toasts, (std::vector<std::string>{kSceneMissingToast}));
     EXPECT_FALSE(OpenSceneOrStay("summer-event-7"));   // an event id is no scene either

@@ -2,6 +2,7 @@
 // the themes, the song list's stars, and a whole 30 s round steered by a bot.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numeric>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/gfx/mesh_renderer.hpp"
+#include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
 #include "engine/tween/tween.hpp"
 #include "modes/pad_leaps/opponent_notes.hpp"
@@ -200,6 +202,51 @@ TEST(PadLeapsGameManager, ThirtySecondRoundWithASteeringBot) {
     EXPECT_GE(passed, playerNotes - 2);
     EXPECT_GT(ball.landings, passed * 9 / 10);
     EXPECT_GT(manager.perfectCount, 0);
+}
+
+// Every packaged chart, as the mode reads it, hops: a bot that steers to each target lands
+// nearly every platform, and each platform keeps the minimum gap.
+TEST(PadLeapsGameManager, PackagedChartsHopWell) {
+    int charts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(files::ContentPath() / "Level")) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".json" || stem.find("_events") != std::string::npos) continue;
+        SCOPED_TRACE(stem);
+        ++charts;
+        auto level = std::make_unique<PadLeapsLevelLoader>(stem, stem);
+        float last = 0.0f;
+        for (size_t i = 0; i < level->Count(); ++i) last = std::max(last, level->At(i)->startTime);
+        float now = 0.0f;
+        PadLeapsGameManager::Setup setup;
+        setup.random = testing::Seeded(3);
+        setup.musicTime = [&] { return now; };
+        setup.songLength = last + 1.0f;
+        PadLeapsGameManager m(std::move(level), setup);
+        m.player.ChangeSpeed(m.Level().speedOffset, 1.0f, 1.0f);
+        m.InitGame();
+        m.StartGame(LevelGeneratorConfig::DEFAULT_SENSITIVITY);
+        bool pressed = false;
+        float lastTime = -1.0f;
+        while (!m.songEnded) {
+            now += 1.0f / 60;
+            PointerSample p;
+            p.began = !pressed;
+            pressed = true;
+            const Platform* to = m.player.toPlatform;
+            p.groundHit = glm::vec3((to ? to->x : 0.0f) / m.player.sensitivity, 0.0f, 0.0f);
+            m.FrameStep(1.0f / 60, p);
+            if (to && to->noteData && to->timePlay != lastTime) {
+                if (lastTime >= 0.0f) {
+                    ASSERT_GE(to->timePlay - lastTime, LevelGeneratorConfig::MIN_PLATFORM_GAP - 1e-4f);
+                }
+                lastTime = to->timePlay;
+            }
+        }
+        const int passed = m.player.landings + m.player.misses;
+        EXPECT_GT(passed, 20);
+        EXPECT_GE(m.player.landings * 10, passed * 9) << m.player.landings << " of " << passed;
+    }
+    EXPECT_GT(charts, 0);
 }
 
 }  // namespace
