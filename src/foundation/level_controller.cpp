@@ -206,7 +206,7 @@ std::string LevelController::GetSceneMenuName() {
         case GameMode::FreePlayShottingGame: return "LevelSelectShottingGame";
         case GameMode::CharacterTest: return "CharacterSelect";
         case GameMode::TwoVexler: return "LevelSelectTwoVexler";
-        default: return "LevelSelect";
+        default: return "LevelSelect2";
     }
 }
 

@@ -41,6 +41,9 @@ void ShellPort::StartSceneLoading() {
 void ShellPort::EndSceneLoading() {
     if (IShellPort* p = PortFor("EndSceneLoading")) p->EndSceneLoading();
 }
+void ShellPort::ShowSceneLoadingText(const std::string& text) {
+    if (IShellPort* p = PortFor("ShowSceneLoadingText")) p->ShowSceneLoadingText(text);
+}
 bool ShellPort::IsImageCached(std::string_view name) {
     IShellPort* p = PortFor("IsImageCached");
     return p && p->IsImageCached(name);

@@ -1,7 +1,8 @@
 #pragma once
 // What the lower folders ask of the app shell: a toast, the loading overlay, the scene loading
-// screen and the image cache. The shell's stand-ins implement it and register it at app start;
-// with nothing registered, each call logs and does nothing (the image cache answers false).
+// screen and the image cache. The shell's overlays and toasts answer it (registered at app
+// start); with nothing registered, each call logs and does nothing (the image cache answers
+// false).
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ public:
     // The scene loading screen: from 0 percent, and to 100 percent and hidden.
     virtual void StartSceneLoading() = 0;
     virtual void EndSceneLoading() = 0;
+    // The caller's text on the scene loading screen in place of its percentage.
+    virtual void ShowSceneLoadingText(const std::string& text) = 0;
     // True when the image cache holds `name` in the persistent data folder.
     virtual bool IsImageCached(std::string_view name) = 0;
 };
@@ -35,6 +38,7 @@ public:
     static void ShowLoadingText(const std::string& text);
     static void StartSceneLoading();
     static void EndSceneLoading();
+    static void ShowSceneLoadingText(const std::string& text);
     static bool IsImageCached(std::string_view name);
 
 private:

@@ -8,7 +8,7 @@
 #include "gameplay/map_data.hpp"
 #include "music/chart_event_components.hpp"
 #include "music/note_mapping.hpp"
-#include "gameplay/setting_controller.hpp"
+#include "foundation/setting_store.hpp"
 #include "foundation/level_controller.hpp"
 
 namespace nf {
@@ -135,7 +135,7 @@ bool GameController::NoteVisible(bool isPlayer, float start, float ownNoteEnd) {
         return true;
     }
     if (isTwoVexlerMode) return true;
-    bool visible = start - lastOwnNoteEnd > GameConstants::MIN_OPPONENT_NOTE_GAP && SettingController::isDisplayOpNote;
+    bool visible = start - lastOwnNoteEnd > GameConstants::MIN_OPPONENT_NOTE_GAP && SettingStore::isDisplayOpNote();
     if (songID == Song::TutorialId) visible = visible && GameConstants::SHOW_TUTORIAL_OPPONENT_NOTES == 1;
     return visible;
 }

@@ -15,7 +15,7 @@
 #include "gameplay/round_judging.hpp"
 #include "gameplay/round_score.hpp"
 #include "gameplay/round_timing.hpp"
-#include "gameplay/setting_controller.hpp"
+#include "foundation/setting_store.hpp"
 
 namespace nf {
 

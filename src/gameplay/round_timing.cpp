@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "foundation/game_constants.hpp"
-#include "gameplay/setting_controller.hpp"
+#include "foundation/setting_store.hpp"
 
 namespace nf::round_timing {
 
 float NoteDelay() {
     return GameConstants::MUSIC_DELAY_TIME + GameConstants::NOTE_DELAY_TIME +
-           static_cast<float>(SettingController::timeNoteDelay) / 1000.0f;
+           SettingStore::timeNoteDelay() / 1000.0f;
 }
 
 float DueMusicTime(float noteStart) { return noteStart + NoteDelay(); }

@@ -1,5 +1,7 @@
 #include "platform/services.hpp"
 
+#include "engine/core/process_state.hpp"
+
 #include "engine/core/log.hpp"
 #include "platform/links.hpp"
 
@@ -31,6 +33,17 @@ Registry& registry() {
 }  // namespace
 
 Haptics& Services::Haptics() { return *registry().haptics; }
+
+namespace {
+bool hapticsEnabled = true;
+}  // namespace
+NF_REGISTER_RESET("platform.haptics_enabled", [] { hapticsEnabled = true; });
+
+void Services::SetHapticsEnabled(bool on) { hapticsEnabled = on; }
+bool Services::HapticsEnabled() { return hapticsEnabled; }
+void Services::PlayHaptic(HapticPattern pattern) {
+    if (hapticsEnabled) Haptics().Play(pattern);
+}
 LinkOpener& Services::Links() { return *registry().links; }
 ReviewPrompt& Services::Review() { return *registry().review; }
 

@@ -74,6 +74,12 @@ public:
     static LinkOpener& Links();
     static ReviewPrompt& Review();
 
+    // The haptics master switch (the player's vibration setting): while off, PlayHaptic
+    // plays nothing. On at start.
+    static void SetHapticsEnabled(bool on);
+    static bool HapticsEnabled();
+    static void PlayHaptic(HapticPattern pattern);
+
     static void SetHaptics(std::shared_ptr<platform::Haptics> haptics);
     static void SetLinks(std::shared_ptr<LinkOpener> links);
     static void SetReview(std::shared_ptr<ReviewPrompt> review);

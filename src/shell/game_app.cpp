@@ -22,7 +22,7 @@
 #include "progression/mode_locker.hpp"
 #include "progression/play_context.hpp"
 #include "shell/command_line.hpp"
-#include "shell/shell_stand_ins.hpp"
+#include "shell/shell_registration.hpp"
 
 namespace nf::game {
 
@@ -31,8 +31,8 @@ void RegisterAll() {
     // folder up to the round, and each folder above it adds its own call here.
     nf::gameplay::RegisterRoundAndBelow();
     RegisterModeComponents();
-    // The lower folders' toasts, overlay and image questions reach the shell's stand-ins.
-    ShellStandIns::Register();
+    // The shell's components, and its overlays and toasts behind the lower folders' calls.
+    RegisterShellComponents();
     // The engine's example scenes stay reachable with --scene Showcase / Demo.
     examples::RegisterExampleComponents();
 }

@@ -143,7 +143,7 @@ TEST_F(BoxArrivalTest, AHoldBeforeTheMusicStartsKeepsTheEarlyBoxesOnTime) {
 }
 
 TEST_F(BoxArrivalTest, PlayersNoteDelayMovesEveryArrivalByItsMilliseconds) {
-    SettingController::timeNoteDelay = 50;
+    SettingStore::setTimeNoteDelay(static_cast<float>(50));
     Load(MakeChart(Singles(12, 0.05f, 0.25f)));
     StepUntilPlaying(600, 0.1f);
     ArrivalRecorder rec;

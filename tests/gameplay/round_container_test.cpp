@@ -11,7 +11,7 @@ protected:
     // when the note is due, mapped through the container's motion.
     float DueMusicTime(const BoxBase& b) const {
         return b.noteStartTime + GameConstants::MUSIC_DELAY_TIME + GameConstants::NOTE_DELAY_TIME +
-               static_cast<float>(SettingController::timeNoteDelay) / 1000.0f;
+               SettingStore::timeNoteDelay() / 1000.0f;
     }
     // Music time at which the box reaches the perfect line if the container keeps its speed.
     float ArrivalMusicTime(const BoxBase& b) const {
@@ -64,7 +64,7 @@ TEST_F(ContainerTest, ResyncWithoutBoxesOnlyPlacesTheContainer) {
 TEST_F(ContainerTest, BoxesReachTheLineOnTimeWithAndWithoutTheNoteDelay) {
     for (int delayMs : {0, 50}) {
         SCOPED_TRACE(delayMs);
-        SettingController::timeNoteDelay = delayMs;
+        SettingStore::setTimeNoteDelay(static_cast<float>(delayMs));
         Load(MakeChart({{4.0f, 1, 0.0f, true}}));
         StepUntilPlaying();
         ASSERT_GE(SecondsUntil([&] { return gc->generatedBoxCount >= 1; }), 0.0f);
@@ -81,7 +81,7 @@ TEST_F(ContainerTest, TheNoteDelayLiftsEveryBoxByDelayTimesSpeed) {
     ASSERT_GE(SecondsUntil([&] { return gc->generatedBoxCount >= 1; }), 0.0f);
     BoxBase* b = ActiveBoxes().at(0);
     const float y0 = b->transform()->localPosition().y;
-    SettingController::timeNoteDelay = 50;
+    SettingStore::setTimeNoteDelay(static_cast<float>(50));
     gc->ResyncBoxContainer();
     EXPECT_NEAR(b->transform()->localPosition().y - y0, 0.05f * gc->boxSpeed, 1e-4f);
 }

@@ -23,7 +23,7 @@
 #include "gameplay/game_ui.hpp"
 #include "gameplay/gameplay_registration.hpp"
 #include "gameplay/health_bar.hpp"
-#include "gameplay/setting_controller.hpp"
+#include "foundation/setting_store.hpp"
 #include "platform/key_touches.hpp"
 #include "foundation/level_controller.hpp"
 #include "support/test_dirs.hpp"

@@ -13,7 +13,7 @@ class NavigationTest : public RoundTest {
 protected:
     void SetUp() override {
         RoundTest::SetUp();
-        for (const char* name : {"Home", "LevelSelect", "week-event"})
+        for (const char* name : {"Home", "LevelSelect2", "week-event"})
             SceneManager::RegisterScene(name, [n = std::string(name)] { SceneObject::Create(n + "Marker"); });
         ProgressionReporter::Instance().SetSink(nullptr);
     }
@@ -38,7 +38,7 @@ TEST_F(NavigationTest, LeavingAtTheEndOfTheListGoesToTheModesReturnScene) {
         std::string eventId;
         std::string scene;
     };
-    const Case cases[] = {{GameMode::FreePlay, "", "LevelSelect"},
+    const Case cases[] = {{GameMode::FreePlay, "", "LevelSelect2"},
                           {GameMode::StoryMode, "", "Home"},
                           {GameMode::FreePlay, "week-event", "week-event"}};
     for (const Case& c : cases) {

@@ -78,7 +78,7 @@ TEST_F(SpawnTest, OpponentNotesShowOnlyWellAfterThePlayersLastNote) {
         EXPECT_EQ(op->isShowNote, c.shown);
         SetUp();
     }
-    SettingController::isDisplayOpNote = false;  // the setting hides them all
+    SettingStore::setIsDisplayOpNote(false);  // the setting hides them all
     Load(MakeChart({{1.0f, 0, 0.0f, true}, {3.0f, 3, 0.0f, false}}));
     SpawnUntil(2);
     EXPECT_FALSE(OnLane(3, 3.0f)->isShowNote);

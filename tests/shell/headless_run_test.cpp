@@ -14,6 +14,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/harness.hpp"
 #include "engine/core/run_status.hpp"
+#include "engine/store/files.hpp"
 #include "engine/sdl_test_support.hpp"
 #include "platform/setup.hpp"
 #include "shell/command_line.hpp"
@@ -182,11 +183,17 @@ protected:
 // In process: the runner stops at the failure and prints its reason last.
 TEST(HeadlessRunner, StopsAtTheRecordedFailureAndPrintsItsReasonLast) {
     RunStatus::Reset();
-    ComponentRegistry::Register<FailsOnTheFifthFrame>();
-    SceneManager::RegisterScene("FailingRound", [] { SceneObject::Create("Round")->AddComponent<FailsOnTheFifthFrame>(); });
+    ComponentRegistry::Register<FailsOnTheFifthFrame>("FailsOnTheFifthFrame");
+    // The runner starts a fresh run, so the round comes from a scene file of its own content.
+    const fs::path oldContent = files::ContentPath();
+    const fs::path content = FreshProcessTmpDir("failing_round");
+    fs::create_directories(content / "Scenes");
+    std::ofstream(content / "Scenes" / "FailingRound.json")
+        << R"({"objects": [{"name": "Round", "components": [{"type": "FailsOnTheFifthFrame"}]}]})";
     std::string error;
-    std::optional<game::CommandLine> line =
-        game::ParseCommandLine({"notefall", "--headless", "--scene", "FailingRound", "--frames", "600"}, &error);
+    std::optional<game::CommandLine> line = game::ParseCommandLine(
+        {"notefall", "--headless", "--scene", "FailingRound", "--frames", "600", "--content", content.string()},
+        &error);
     ASSERT_TRUE(line.has_value()) << error;
     FailsOnTheFifthFrame::updates = 0;
     ::testing::internal::CaptureStderr();
@@ -197,6 +204,8 @@ TEST(HeadlessRunner, StopsAtTheRecordedFailureAndPrintsItsReasonLast) {
     EXPECT_EQ(FailsOnTheFifthFrame::updates, 5) << "the run went on after the failure";
     EXPECT_EQ(LastLine(err), "notefall: the round's audio cannot be loaded");
     RunStatus::Reset();
+    files::SetContentPath(oldContent);
+    fs::remove_all(content);
 }
 
 // A name no file may have, an unknown scene and a scene whose builder throws: each a recorded

@@ -12,11 +12,11 @@
 #include "progression/list_song_controller.hpp"
 #include "foundation/player_profile_prefs.hpp"
 #include "foundation/singleton.hpp"
-#include "shell/toast_manager.hpp"
+#include "foundation/shell_port.hpp"
+#include "shell/shell_bridge.hpp"
 #include "gameplay/boost_effect_state.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/lucky_item_manager.hpp"
-#include "gameplay/setting_controller.hpp"
 
 namespace nf::test {
 namespace {
@@ -34,14 +34,12 @@ void DirtyEverything() {
     Time::timeScale = 0.25f;
     Time::frameCount = 77;
     BoostEffectState::isGhostTapBoost = true;
-    SettingController::timeNoteDelay = 120;
-    SettingController::isDisplayOpNote = false;
     GameController::notDie = true;
     GameStatic::songDataWaitSeconds = 1.0f;
     GameStatic::listSongReload = [] {};
     PlayerProfilePrefs::isFirstHomeVisit = false;
     ListSongController::listSongIds = {"a", "b"};
-    ToastManager::showToast("left over");
+    shell::ShellBridge::Register();
     LevelController::Create();
     GameActivityCenter::Instance().PushActivity(std::make_shared<Lost>());
 }
@@ -57,14 +55,12 @@ TEST(ProcessState, OneCallPutsEveryRunChangedStaticBack) {
     EXPECT_EQ(Time::timeScale, 1.0f);
     EXPECT_EQ(Time::frameCount, 0);
     EXPECT_FALSE(BoostEffectState::isGhostTapBoost);
-    EXPECT_EQ(SettingController::timeNoteDelay, 0);
-    EXPECT_TRUE(SettingController::isDisplayOpNote);
     EXPECT_FALSE(GameController::notDie);
     EXPECT_EQ(GameStatic::songDataWaitSeconds, 15.0f);
     EXPECT_FALSE(GameStatic::listSongReload);
     EXPECT_TRUE(PlayerProfilePrefs::isFirstHomeVisit);
     EXPECT_TRUE(ListSongController::listSongIds.empty());
-    EXPECT_TRUE(ToastManager::shown().empty());
+    EXPECT_EQ(ShellPort::Get(), nullptr);
     EXPECT_EQ(LevelController::ins(), nullptr);
     EXPECT_TRUE(GameActivityCenter::Instance().pending.empty());
     EXPECT_EQ(Lost().Id(), "Lost-1") << "activities are numbered from 1 again";
@@ -103,7 +99,7 @@ TEST(ProcessState, ResetsHaveUniqueNamesAndTheCoreOnesAreRegistered) {
     ProcessState::ResetAll();
     auto names = ProcessState::Names();
     for (const char* name : {"engine.time", "foundation.game_constants", "gameplay.boost_effects",
-                             "gameplay.settings", "progression.level_controller", "activity.pending"})
+                             "progression.level_controller", "activity.pending"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     auto sorted = names;
     std::sort(sorted.begin(), sorted.end());

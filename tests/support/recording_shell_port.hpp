@@ -1,6 +1,6 @@
 #pragma once
 // A shell port for tests below the shell: keeps what the lower folders asked of the shell
-// (toasts in order, the overlay's state, the scene loading screen's state) and answers the
+// (toasts in order, the overlay's state, the scene loading screen's state and text) and answers the
 // image-cache question from the persistent data folder. Registered while it lives.
 #include <filesystem>
 #include <string>
@@ -20,6 +20,7 @@ struct RecordingShellPort : IShellPort {
     std::string overlayText;
     bool sceneLoadingShown = false;
     int sceneLoadingProgress = 0;
+    std::string sceneLoadingText;
 
     RecordingShellPort() { ShellPort::Set(this); }
     ~RecordingShellPort() override {
@@ -42,11 +43,13 @@ struct RecordingShellPort : IShellPort {
     void StartSceneLoading() override {
         sceneLoadingShown = true;
         sceneLoadingProgress = 0;
+        sceneLoadingText.clear();
     }
     void EndSceneLoading() override {
         sceneLoadingShown = false;
         sceneLoadingProgress = 100;
     }
+    void ShowSceneLoadingText(const std::string& text) override { sceneLoadingText = text; }
     bool IsImageCached(std::string_view name) override {
         while (!name.empty() && name.front() == '/') name.remove_prefix(1);
         auto path = files::JoinRooted(files::PersistentDataPath(), name);

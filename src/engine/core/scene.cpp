@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/core/log.hpp"
+#include "engine/core/process_state.hpp"
 #include "engine/core/run_status.hpp"
 #include "engine/core/serialize.hpp"
 #include "engine/core/time.hpp"
@@ -25,6 +26,10 @@ SceneState& st() {
     static SceneState s;
     return s;
 }
+
+// Scenes registered in code belong to the run that registered them: a later run finds a
+// scene of that name in the content folder again, not the last run's stand-in.
+NF_REGISTER_RESET("core.scene_builders", [] { st().builders.clear(); });
 
 std::optional<std::filesystem::path> sceneFile(const std::string& name) {
     auto p = files::JoinRooted(files::ContentPath(), "Scenes/" + name + ".json");
