@@ -11,7 +11,7 @@ PACKAGES=(
   libsndfile1-dev libaubio-dev aubio-tools libexpat1-dev
   libsqlite3-dev sqlite3
   libcurl4-openssl-dev
-  nlohmann-json3-dev libglm-dev libzip-dev libcpp-httplib-dev
+  nlohmann-json3-dev libglm-dev libzip-dev libcpp-httplib-dev libexpat1-dev
   xvfb xauth fonts-dejavu-core
 )
 

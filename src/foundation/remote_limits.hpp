@@ -15,6 +15,19 @@ struct ProgressionLimits {
     static constexpr int kOpenFromStartWeek = -1;
 };
 
+// Remote values the revive rules read, clamped the same way.
+struct RevivalLimits {
+    static int MaxRevivals();          // NUMREVIVAL: 0..kMaxRevivals
+    static int FreeGameCount();        // TIMEPGFR: at least 0
+    static float FreeSongTime();       // TIMEPSFR: 0..kMaxSeconds
+    static float RewindTime();         // TIMEMRBAR: 0..kMaxSeconds
+    static float GraceTime();          // TIMEUDAR: 0..kMaxSeconds
+    static int DialogType();           // REPLDLGTYPE: 0 or 1
+
+    static constexpr int kMaxRevivals = 10;
+    static constexpr float kMaxSeconds = 600.0f;
+};
+
 // Test builds only: in a release build the test-mode switch is always off (logged once when
 // something turned it on).
 bool TestModeActive();

@@ -44,6 +44,10 @@ void ShellPort::EndSceneLoading() {
 void ShellPort::ShowSceneLoadingText(const std::string& text) {
     if (IShellPort* p = PortFor("ShowSceneLoadingText")) p->ShowSceneLoadingText(text);
 }
+bool ShellPort::IsOverlayShown() {
+    IShellPort* p = Get();
+    return p && p->IsOverlayShown();
+}
 bool ShellPort::IsImageCached(std::string_view name) {
     IShellPort* p = PortFor("IsImageCached");
     return p && p->IsImageCached(name);

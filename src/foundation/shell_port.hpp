@@ -24,6 +24,8 @@ public:
     virtual void ShowSceneLoadingText(const std::string& text) = 0;
     // True when the image cache holds `name` in the persistent data folder.
     virtual bool IsImageCached(std::string_view name) = 0;
+    // True while the loading overlay or the scene loading screen covers the screen.
+    virtual bool IsOverlayShown() { return false; }
 };
 
 // The registered port; every call forwards to it.
@@ -40,6 +42,7 @@ public:
     static void EndSceneLoading();
     static void ShowSceneLoadingText(const std::string& text);
     static bool IsImageCached(std::string_view name);
+    static bool IsOverlayShown();
 
 private:
     static IShellPort*& Slot();

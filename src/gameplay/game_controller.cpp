@@ -1,6 +1,9 @@
 // The round controller: state, frame loop, loading, end of song, revival and navigation.
 #include "gameplay/game_controller.hpp"
 #include "engine/core/process_state.hpp"
+#include "gameplay/stage_mod_loader.hpp"
+#include "gameplay/test_stage.hpp"
+#include "gameplay/triggers.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -15,6 +18,11 @@
 #include "foundation/game_constants.hpp"
 #include "foundation/game_static.hpp"
 #include "foundation/player_profile_prefs.hpp"
+#include "foundation/player_notice.hpp"
+#include "foundation/remote_limits.hpp"
+#include "foundation/shell_port.hpp"
+#include "gameplay/scene_controller.hpp"
+#include "music/audio_manager.hpp"
 #include "gameplay/boost_effect_state.hpp"
 #include "gameplay/box_base.hpp"
 #include "gameplay/game_over_controller.hpp"
@@ -56,6 +64,9 @@ constexpr float REVIVAL_RESTART_DELAY = 0.5f;
 constexpr float END_ANIMATIONS_DELAY = 1.0f;
 constexpr float SCENE_CHANGE_DELAY = 0.6f;
 constexpr float GO_HOME_DELAY = 1.0f;
+// Seconds the way out waits for an interstitial's close before it goes on without it.
+constexpr float ADVERT_CLOSE_TIMEOUT = 2.5f;
+constexpr const char* CONFIRM_SOUND = "confirmMenu";
 
 std::string Num(float v) {
     char buf[48];
@@ -243,8 +254,6 @@ Coroutine GameController::StartZoomRoutine() {
     isFocusLocked = false;
 }
 
-void GameController::SetCameraZoom(float /*zoom*/, float /*seconds*/) {}
-
 // ---- the frame step ----
 
 void GameController::Update() {
@@ -270,7 +279,9 @@ void GameController::Update() {
         if (gameState != GameState::PLAYING && gameState != GameState::PAUSE_TUTORIAL) return;
     }
     if (gameState != GameState::PLAYING && gameState != GameState::PAUSE_TUTORIAL) return;
+    CheckAndUpdateTapAreaButtonGroup();
     if (canTouchedNote) HandleTouch();
+    FollowFocusObject(dt);
 }
 
 void GameController::LoadSongAudio(const Song& song) {
@@ -305,11 +316,6 @@ void GameController::FailRound(const std::string& reason) {
     isReady = true;
     if (musicController) musicController->PauseMusic();
     if (gameUI) gameUI->ShowRoundError(roundError);
-}
-
-void GameController::FocusCharacter(Character* character) {
-    focusedCharacter = character;
-    focusTimer = 0.0f;
 }
 
 // ---- pause and resume ----
@@ -420,6 +426,9 @@ void GameController::SkipTime(float seconds) {
     boxPools_.ReturnNoteBoxes();
     MoveContainerBy(timeMoving + seconds);
     musicController->Clock().SkipNoteToTime(t);
+    // The chart's events before the new time are passed, not fired.
+    if (DataEventHandler* track = DataEventHandler::ins()) track->SkipEventToTime(t);
+    TimeMusicTrigger::SkipAllInScene(t);
 }
 
 void GameController::DebugSkipTimeStatic(float seconds) {
@@ -438,6 +447,7 @@ Coroutine GameController::LoadMapData(Song song) {
     LevelController& lc = Context();
     if (!mapData && background) PlaceStage(song, lc.gameDifficultMode);
     if (!mapData) Debug::LogError("LoadMapData: the round has no stage");
+    if (mapData) co_yield WaitForStageMods(mapData->allModLoader);
     OnStageReady();
     if (song.id.empty()) {
         FailRound(round_failure::NoSong());
@@ -490,7 +500,8 @@ Coroutine GameController::LoadMapData(Song song) {
 void GameController::PlaceStage(const Song& song, int difficulty) {
     const std::string suffix = difficulty == 1 ? "" : std::string("-") + DifficultyName(difficulty);
     SceneObject* tmpl = nullptr;
-    if (!suffix.empty() && files::IsSafeFileId(song.id + suffix))
+    if (MapData* test = TestStage::Get()) tmpl = test->gameObject();
+    if (!tmpl && !suffix.empty() && files::IsSafeFileId(song.id + suffix))
         tmpl = Resources::Load<SceneObject>("maps/" + song.id + suffix);
     if (!tmpl && files::IsSafeFileId(song.id)) tmpl = Resources::Load<SceneObject>("maps/" + song.id);
     if (!tmpl) {
@@ -540,7 +551,6 @@ Coroutine GameController::LoadTapArea() {
 
 void GameController::OnStageReady() {}
 void GameController::OnTapAreaLoaded() {}
-void GameController::AddTick(MapData*) {}
 void GameController::LoadCustomHealthBar(MapData*) {}
 void GameController::LoadCustomTimeBar() {}
 void GameController::LoadCustomCharacterHealthBar(Character*, Character*) {}
@@ -550,26 +560,6 @@ Coroutine GameController::PlayStartAnimationsRoutine() {
     afterAnimations = [this] { OnStartAnimationsDone(); };
     for (auto& h : playingAnimations) co_yield RunAnimation(h);
     OnStartAnimationsDone();
-}
-
-Coroutine GameController::RunAnimation(Handle<SceneObject> obj) {
-    // Stage animations (animators, dialogue, video) come with the stage work: every object
-    // counts as an animation without content for now.
-    Debug::LogError("Co animation null hoac khong hop le");
-    (void)obj;
-    co_return;
-}
-
-Coroutine GameController::SkipAnimationsRoutine() {
-    if (gameUI) gameUI->EndAnimation();
-    if (afterAnimations) afterAnimations();
-    co_return;
-}
-
-void GameController::SkipAnimation() {
-    if (!animationRoutine.running()) return;
-    StopCoroutine(animationRoutine);
-    animationRoutine = StartCoroutine(SkipAnimationsRoutine());
 }
 
 void GameController::OnStartAnimationsDone() {
@@ -583,7 +573,7 @@ void GameController::EndSong() {
     Debug::Log("Song end. Start bonus time");
     gameState = GameState::PRE_GAME_OVER;
     musicController->PauseMusic();
-    Context().AddScore(score);
+    HandScoreToContext();
     if (!mapData || mapData->listEndAnimation.empty()) {
         EndAnimationEnd();
     } else {
@@ -666,7 +656,7 @@ void GameController::PreGameOver() {
 
 void GameController::LoseAnimationEnd() {
     isReady = true;
-    if (Context().numRevival < GameConstants::MAX_REVIVALS) {
+    if (Context().numRevival < RevivalLimits::MaxRevivals()) {
         if (gameUI) gameUI->ShowReplayScreen();
     } else {
         gameOver();
@@ -680,7 +670,7 @@ void GameController::gameOver() {
     if (gameUI) gameUI->ShowGameOverScreen(mapData ? mapData->animCustomGameOver.get() : nullptr);
     PushFailedGameActivity();
     LevelController& lc = Context();
-    lc.AddScore(score);
+    HandScoreToContext();
     BoostEffectState::ResetBoostEffects();
     lc.ResetCustomSong();
     AdsManager::ins().showBannerView(false);
@@ -698,7 +688,7 @@ void GameController::Revival(bool half) {
     if (HealthBar* bar = healthBar.get()) bar->SetPlayerHealth(half ? bar->MAX_HEALTH * 0.5f : bar->MAX_HEALTH);
     // The music goes back by the rewind time, but never before the start of the song.
     const float now = musicController->GetPlayTime();
-    const float back = std::min(GameConstants::REVIVAL_REWIND_TIME, std::max(0.0f, now));
+    const float back = std::min(RevivalLimits::RewindTime(), std::max(0.0f, now));
     // The boxes in flight keep their places: the restart's run-up ends on the lead they have.
     revivalLead_ = containerTime - now;
     musicController->SetTimePlayMusic(now - back);
@@ -714,7 +704,7 @@ void GameController::ResumeAfterRevival() {
     // start: the boxes stay where the (possibly shortened) rewind puts the notes.
     const float back = std::min(revivalRewind_ + timeMoving, std::max(0.0f, containerTime));
     MoveContainerBy(-back);
-    undyingUntil = musicController->GetPlayTime() + GameConstants::REVIVAL_GRACE_TIME;
+    undyingUntil = musicController->GetPlayTime() + RevivalLimits::GraceTime();
     musicController->Clock().ChangeBPM(musicController->bpm());
     startGame(0);
 }
@@ -731,6 +721,14 @@ void GameController::AddScore(int points) {
     if (LuckyItemManager* lucky = LuckyItemManager::ins())
         points = static_cast<int>(static_cast<float>(points) * lucky->GetScoreBoost());
     updateScore(score + points);
+}
+
+void GameController::HandScoreToContext() {
+    // Once a round, with the whole score: the context also keeps the song's best from it, so a
+    // part handed over earlier (at a revival) would count twice in the total and cut the best.
+    if (scoreHandedOver_) return;
+    scoreHandedOver_ = true;
+    Context().AddScore(score);
 }
 
 void GameController::FillRoundResultRecord() {
@@ -766,14 +764,15 @@ void GameController::NextLevel() {
     ReportSongCompleted();
     LevelController& lc = Context();
     auto next = lc.NextSong();
+    AudioManager2::Instance()->PlaySFX(CONFIRM_SOUND, "", -1);
     if (!next) {
         GoToHome();
         return;
     }
     if (lc.gameMode == GameMode::FreePlayNoteUp && !next->IsNoteUpUnlocked()) lc.gameMode = GameMode::FreePlay;
-    // The shell's start-game routines (loading screen, asset packs) come later: load the
-    // mode's play scene directly.
-    SceneManager::LoadScene(LevelController::GetSceneGameName());
+    if (lc.CanUnlockSong()) GameStatic::setSongStatus(next->id, 1);
+    const bool story = lc.IsStoryMode();
+    SceneController::StartGame(*next, lc.gameMode, lc.gameDifficultMode, story && lc.isTryWeek, story);
 }
 
 void GameController::ReplayLevel() {
@@ -790,7 +789,7 @@ void GameController::PreviousLevel() {
     StartLoadNextLevel();
     gameState = GameState::PRE_GAME_OVER;
     LevelController& lc = Context();
-    lc.AddScore(score);
+    HandScoreToContext();
     if (lc.PreviousSong()) StartCoroutine(BeginSceneChangeRoutine());
     else GoToHome();
 }
@@ -802,55 +801,106 @@ void GameController::StartLoadNextLevel() {
 }
 
 Coroutine GameController::BeginSceneChangeRoutine() {
+    ShellPort::StartSceneLoading();
     co_yield WaitForSeconds{SCENE_CHANGE_DELAY};
+    AudioManager2::Instance()->StopBGM();
+    Handle<GameController> self = this;
+    AfterInterstitial([self] {
+        if (GameController* gc = self.get()) gc->NextLevelCorFinish();
+    });
+}
+
+void GameController::AfterInterstitial(std::function<void()> next) {
+    // Goes on once: without an advert at once, with one when it closes, and when its close
+    // never comes, after the time limit.
+    auto pending = std::make_shared<std::function<void()>>(std::move(next));
+    auto goOn = [pending] {
+        if (!*pending) return;
+        auto fn = std::move(*pending);
+        *pending = nullptr;
+        fn();
+    };
     Handle<GameController> self = this;
     AdsManager::ins().ShowAdsAndLoading(
         true,
-        [self](bool shown) {
-            if (!shown)
-                if (GameController* gc = self.get()) gc->NextLevelCorFinish();
+        [self, goOn, pending](bool shown) {
+            if (!shown) {
+                goOn();
+                return;
+            }
+            GameController* gc = self.get();
+            if (!gc) return;
+            gc->StartCoroutine(DelayedCall::InvokeAfterDelay(ADVERT_CLOSE_TIMEOUT, [goOn, pending] {
+                if (!*pending) return;
+                Debug::LogWarning("The advert did not close in time; going on without it");
+                goOn();
+            }));
         },
-        [self] {
-            if (GameController* gc = self.get()) gc->NextLevelCorFinish();
-        });
+        goOn);
 }
 
 void GameController::NextLevelCorFinish() {
     GameOverController* go = gGameOver ? gGameOver->GetComponent<GameOverController>() : nullptr;
     if (go && go->isReplayPress) {
         LevelController& lc = Context();
-        std::vector<BoostType> offer;
-        if (!BoostEffectState::isHealthBoost) offer.push_back(BoostType::Health);
-        if (lc.HasGhostTappingItem() && !BoostEffectState::isGhostTapBoost) offer.push_back(BoostType::GhostTap);
-        if (lc.HasLuckyStarBoostItem() && !BoostEffectState::isLuckyStarBoost) offer.push_back(BoostType::LuckyStar);
-        if (!offer.empty()) {
-            go->ShowBoostItemAutoUse(offer[static_cast<size_t>(Random::Range(0, static_cast<int>(offer.size())))]);
+        const auto offer = BoostEffectState::DrawOffer(
+            BoostEffectState::OfferCandidates(lc.HasGhostTappingItem(), lc.HasLuckyStarBoostItem()));
+        if (offer) {
+            go->ShowBoostItemAutoUse(*offer);
+            StartCoroutine(BoostOfferTimeLimit());
             return;
         }
     }
     AllowActiveScene();
 }
 
+// A booster panel that never lets the held scene activate would leave the loading overlay up:
+// the scene activates by itself after this time.
+Coroutine GameController::BoostOfferTimeLimit() {
+    co_yield WaitForSecondsRealtime{kBoostOfferLimitSeconds};
+    if (nextSceneLoad && !nextSceneLoad->allowSceneActivation) {
+        Debug::LogWarning("Boost offer: no answer in time, the next round starts");
+        AllowActiveScene();
+    }
+}
+
 void GameController::AllowActiveScene() {
-    if (nextSceneLoad) nextSceneLoad->allowSceneActivation = true;
+    if (!nextSceneLoad) return;
+    PlayerNotice::Get().CloseLoadingOverlay();
+    nextSceneLoad->allowSceneActivation = true;
 }
 
 void GameController::GoToHome() {
+    if (leavingHome_) return;
+    leavingHome_ = true;
+    AudioManager2::Instance()->StopBGM();
+    ShellPort::StartSceneLoading();
     AdsManager::ins().showBannerView(false);
     StartCoroutine(GoToHomeCor());
 }
 
-Coroutine GameController::GoToHomeCor() {
-    co_yield WaitForSeconds{GO_HOME_DELAY};
-    LevelController& lc = Context();
-    std::string scene = lc.IsStoryMode() ? SCENE_HOME : SCENE_LEVEL_SELECT;
-    if (!lc.eventId.empty()) scene = lc.eventId;
-    AdsManager::ins().ShowAdsAndLoading(
-        true, [scene](bool shown) { if (!shown) SceneManager::LoadScene(scene); },
-        [scene] { SceneManager::LoadScene(scene); });
+std::string GameController::HomeSceneName() const {
+    const LevelController& lc = Context();
+    const std::string standard = lc.IsStoryMode() ? SCENE_HOME : SCENE_LEVEL_SELECT;
+    if (lc.eventId.empty()) return standard;
+    if (SceneManager::SceneExists(lc.eventId)) return lc.eventId;
+    Debug::LogWarning("The event \"" + lc.eventId + "\" has no scene in the game; going to " + SCENE_HOME);
+    return SCENE_HOME;
 }
 
-void GameController::ReloadScene() { SceneManager::LoadScene(LevelController::GetSceneGameName()); }
+Coroutine GameController::GoToHomeCor() {
+    co_yield WaitForSeconds{GO_HOME_DELAY};
+    const std::string scene = HomeSceneName();
+    AfterInterstitial([scene] {
+        PlayerNotice::Get().CloseLoadingOverlay();
+        SceneManager::LoadScene(scene);
+    });
+}
+
+void GameController::ReloadScene() {
+    AudioManager2::Instance()->StopBGM();
+    SceneManager::LoadScene(LevelController::GetSceneGameName());
+}
 
 // ---- what the boxes ask of the round ----
 

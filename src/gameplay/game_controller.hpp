@@ -26,12 +26,16 @@
 
 #include "activity/round_result_record.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/tween/tween.hpp"
 #include "foundation/object_pool.hpp"
 #include "gameplay/box_event.hpp"
+#include "gameplay/image_animate.hpp"
 #include "gameplay/judgement_text.hpp"
 #include "gameplay/round_box_pools.hpp"
 #include "gameplay/round_hooks.hpp"
 #include "gameplay/round_judging.hpp"
+#include "music/animation_tool.hpp"
+#include "music/chart_event_components.hpp"
 #include "music/round_link.hpp"
 #include "music/stage_health.hpp"
 #include "gameplay/round_music.hpp"
@@ -47,12 +51,13 @@ class HealthBar;
 class MapData;
 class GameUI;
 class Character;
+class ImageAnimate;
 namespace music {
 class NoteMappingData;
 }  // namespace music
 
 class GameController : public SceneController, public IRoundController, public IMusicRound,
-                       public IHealthRound {
+                       public IHealthRound, public IChartEventRound, public IAnimationToolRound {
 public:
     static constexpr int ExecutionOrder = -50;  // before the boxes: the container moves first
 
@@ -172,6 +177,16 @@ public:
     float focusObjectTime = -1.0f, focusObjectElapsed = 0.0f;
     bool isStartZoomDone = false;
     float baseCameraSize = 0.0f, baseMapScale = 0.0f, mapScale = 0.0f;
+    Tween scrollSpeedTween;  // a running Change_Scroll_Speed, replaced by the next one
+
+    // ---- tap areas ----
+    std::vector<Handle<ImageAnimate>> listTouchEffect, listNoteTargetEffect;
+    // Objects whose ITickable components receive the beats (the stage, its tick objects and
+    // the tap areas); the round feeds them from the music clock's beat once AddTick ran.
+    std::vector<Handle<SceneObject>> listTick;
+    // Beat subscriptions made by AddTick, by stage (RemoveTick takes them back).
+    std::vector<std::pair<Handle<MapData>, music::TickEvent::Id>> beatSubscriptions;
+    music::TickEvent::Id listTickSubscription = 0;
 
     // ---- note spawning ----
     float lastOwnNoteEnd = -10.0f;
@@ -211,6 +226,8 @@ public:
     virtual void LoadCustomTimeBar();
     virtual void LoadCustomCharacterHealthBar(Character* player, Character* opponent);
     virtual void AddTick(MapData* stage);
+    // Takes the stage's beat listeners off the music clock again (before the stage goes).
+    virtual void RemoveTick(MapData* stage);
     virtual void RescaleLayout(float oldSize, float newSize);
     virtual void OnStartAnimationsDone();
     virtual void ResetRound();
@@ -250,7 +267,7 @@ public:
     virtual void MissPressButton(int lane, bool upward);
     // ---- score, combo and health ----
     TouchJudgement PlayBoxTouchedEffectText(BoxBase& box) override;
-    virtual void updateScore(int newScore);
+    void updateScore(int newScore) override;
     void HandleTouchSuccessNote(BoxBase& box) override;
     virtual void HandleEndTouchSuccessNote(BoxBase& box);
     void HandleMissNote(BoxBase& box) override;
@@ -264,6 +281,40 @@ public:
     void StartLoopTouchAnim(int lane, bool upward) override;
     void StopLoopTouchAnime(int lane, bool upward) override;
     virtual void FocusCharacter(Character* character);
+    void ChangeTapArea(SceneObject* tapAreaTemplate) override;
+    void CheckAndUpdateTapAreaButtonGroup();
+    // Waits `seconds` of scaled time, then hands `obj` back to `pool`.
+    Coroutine ReturnToPoolAfter(ObjectPool* pool, Handle<SceneObject> obj, float seconds);
+
+    // ---- chart actions and the camera (round_chart_events.cpp, round_camera.cpp) ----
+    void HandleEvent(music::NoteEventItem& listener) override;
+    void SetMapZoom(float zoom, float duration) override;
+    void SetCameraZoom(float zoom, float duration) override;
+    void LockFocusCharacter() override;
+    void UnlockFocusCharacter() override;
+    void FocusCharacter(StageSlot slot) override;
+    void FocusObject(SceneObject* target) override;
+    void SetFocusObjectTime(float seconds) override { SetTimeCameraFocusObject(seconds); }
+    void SetTimeCameraFocusObject(float seconds) { focusObjectTime = seconds; }
+    // The frame step's part of an object focus: follow while the time lasts, then return.
+    void FollowFocusObject(float dt);
+    void ScreenShakePosition(const std::string& stageValue, const std::string& cameraValue) override;
+    void ScreenShakeRotation(const std::string& stageValue, const std::string& cameraValue) override;
+    void ScreenShakeScale(const std::string& stageValue, const std::string& cameraValue) override;
+    void ChangeCharacterAnimator(StageSlot slot, const std::string& controllerPath) override;
+    void ChangeCharacterInMap(StageSlot slot, SceneObject* character) override;
+    SceneObject* StageObject() override;
+    int GetScore() const override { return score; }
+    music::NoteMappingData* StageNoteMapping() override;
+    // Chart actions with their values already read.
+    void ChangeScrollSpeed(float factor, float duration);
+    void ChangeCharacter(const std::string& roleText, const std::string& name);
+    void PlayCharacterAnimation(const std::string& animation, const std::string& who);
+    void PlayLyric(const std::string& path, const std::string& text);
+    // One target's shakes of the given kinds; false when the value has no comma (error logged).
+    bool ShakeTarget(Transform* target, const std::string& value, bool position, bool rotation, bool scale);
+    void ScreenShake(const std::string& stageValue, const std::string& cameraValue, bool position, bool rotation,
+                     bool scale);
     // ---- end of song, game over and revival ----
     void PreGameOver() override;
     virtual void EndAnimationEnd();
@@ -350,7 +401,7 @@ public:
     int GetScoreBonusBySpeed() const;
     int GetScoreBonusByGameSpeed() const;
     float GetPerfectPercent() const;
-    void DecreaseHP(float amount);
+    void DecreaseHP(float amount) override;
     bool IsUnDying() const;
     // "12.34ms" / "-5ms": the hit offset in milliseconds, cut to two decimals.
     static std::string FormatTimingText(float offsetSeconds);
@@ -363,6 +414,8 @@ public:
     int GetTopPercent() const;
     void AddScore(int points) override;
     void CompleteRoundRecord();
+    // Adds the round's score to the play context, once a round (its end, or leaving it back).
+    void HandScoreToContext();
 
     // navigation
     void OnBtnNextClick();
@@ -370,12 +423,18 @@ public:
     void ReplayLevel();
     void PreviousLevel();
     void AllowActiveScene();
+    static constexpr float kBoostOfferLimitSeconds = 30.0f;
+    Coroutine BoostOfferTimeLimit();
     void NextLevelCorFinish();
     void ReloadScene();
     void loadOldGame() {}
 
     // start animations
+    // Plays one stage animation object to its end (once: a played object is passed).
+    Coroutine RunAnimation(Handle<SceneObject> obj);
     void SkipAnimation();
+    // Ends the sequence at once: its follow-up runs, every start, end and lose object is hidden.
+    void SkipAnimationOld();
 
     // Every active box of every box pool, in the order the touch tests scan them: the short
     // pool, then each special pool, then the long pool.
@@ -418,10 +477,8 @@ protected:
     Coroutine StartZoomRoutine();
     Coroutine PlayAnimationsRoutine(std::vector<Handle<SceneObject>> list, bool lose);
     Coroutine PlayStartAnimationsRoutine();
-    Coroutine RunAnimation(Handle<SceneObject> obj);
     Coroutine SkipAnimationsRoutine();
     Coroutine BeginSceneChangeRoutine();
-    void SetCameraZoom(float zoom, float seconds);
     // The song's stage for the difficulty (else the song's, else the test stage) under `background`.
     void PlaceStage(const Song& song, int difficulty);
     // The camera's size for its aspect, and the layout rescaled to it.
@@ -445,6 +502,12 @@ private:
     bool awaitingAudio_ = false;
     float audioWait_ = 0.0f;
     float revivalRewind_ = 0.0f;
+    bool scoreHandedOver_ = false;
+    bool leavingHome_ = false;
+    // Runs next after the main interstitial: at once, when it closes, or after a time limit.
+    void AfterInterstitial(std::function<void()> next);
+    // The scene the round goes back to: the mode's, or the live event's when the game has it.
+    std::string HomeSceneName() const;
     RunUp runUp_;
     std::optional<float> revivalLead_;
     StageAudio stageAudio_;

@@ -449,26 +449,4 @@ void GameController::SpawnPendingLuckyStar() {
     }
 }
 
-// ---- effects, judgement texts and tap areas (placeholders until the effects work) ----
-
-TextScoreBonusEffect* GameController::SpawnJudgementText() {
-    if (SceneObject* o = textTouchEffPool.TakeFromPool()) return o->GetComponent<TextScoreBonusEffect>();
-    SceneObject* tmpl = mapData ? mapData->textScoreBonusEffect.get() : nullptr;
-    if (!tmpl) return nullptr;
-    SceneObject* o = Instantiate(tmpl, worldGame ? worldGame.get() : gameObject());
-    if (!o) return nullptr;
-    o->SetActive(true);
-    textTouchEffPool.AddActive(o);
-    auto* text = o->GetComponent<TextScoreBonusEffect>();
-    if (text) text->SetPoolGameObject(&textTouchEffPool);
-    return text;
-}
-
-void GameController::addTouchEffect(BoxBase&, glm::vec3, int, SceneObject*) {}
-void GameController::PlayTouchAnim(int, bool) {}
-void GameController::PlayTouchAnimMiss(int, bool) {}
-void GameController::StartLoopTouchAnim(int, bool) {}
-void GameController::StopLoopTouchAnime(int, bool) {}
-void GameController::RescaleLayout(float, float) {}
-
 }  // namespace nf

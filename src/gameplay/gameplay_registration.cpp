@@ -1,12 +1,21 @@
 #include "gameplay/gameplay_registration.hpp"
 
 #include "foundation/foundation_registration.hpp"
+#include "gameplay/boost_effect_state.hpp"
 #include "gameplay/box_base.hpp"
+#include "gameplay/dialog.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_over_controller.hpp"
 #include "gameplay/game_ui.hpp"
+#include "gameplay/image_animate.hpp"
+#include "gameplay/in_game_animation_control.hpp"
+#include "gameplay/round_widgets.hpp"
+#include "gameplay/text_animation.hpp"
 #include "gameplay/lane_key_binder.hpp"
 #include "gameplay/lucky_item_manager.hpp"
+#include "gameplay/result_screens.hpp"
+#include "gameplay/triggers.hpp"
+#include "gameplay/revive_screens.hpp"
 #include "gameplay/tutorial_controller.hpp"
 #include "music/music_components.hpp"
 #include "music/sound_registration.hpp"
@@ -18,9 +27,23 @@ void RegisterGameplay() {
     ComponentRegistry::Register<GameController>("GameController");
     ComponentRegistry::Register<GameUI>("GameUI");
     ComponentRegistry::Register<GameOverController>("GameOverController");
+    ComponentRegistry::Register<ReplayGame>("ReplayGame");
+    ComponentRegistry::Register<RewardFullAutoShow>("RewardFullAutoShow");
     ComponentRegistry::Register<TutorialController>("TutorialController");
     ComponentRegistry::Register<LuckyItemManager>("LuckyItemManager");
+    ComponentRegistry::Register<LuckyItemController>("LuckyItemController");
+    ComponentRegistry::Register<LuckyItem>("LuckyItem");
     ComponentRegistry::Register<LaneKeyBinder>("LaneKeyBinder");
+    ComponentRegistry::Register<JMBGameResult>("JMBGameResult");
+    ComponentRegistry::Register<JMBWeekClear>("JMBWeekClear");
+    ComponentRegistry::Register<Dialog>("Dialog");
+    ComponentRegistry::Register<BoostItem>("BoostItem");
+    ComponentRegistry::Register<ImageAnimate>("ImageAnimate");
+    ComponentRegistry::Register<InGameAnimationControl>("InGameAnimationControl");
+    ComponentRegistry::Register<TextAnimation>("TextAnimation");
+    ComponentRegistry::Register<GameCounter>("GameCounter");
+    ComponentRegistry::Register<ShakeRandom>("ShakeRandom");
+    ComponentRegistry::Register<ColliderDetector>("ColliderDetector");
 }
 
 void RegisterRoundAndBelow() {
@@ -30,6 +53,7 @@ void RegisterRoundAndBelow() {
     RegisterSoundAndStageComponents();
     RegisterMusicComponents();
     RegisterProgressionComponents();
+    RegisterTriggerComponents();
 }
 
 }  // namespace nf::gameplay

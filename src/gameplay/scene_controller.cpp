@@ -19,6 +19,7 @@ std::shared_ptr<ScenePackLoader>& PackSlot() {
 }
 
 NF_REGISTER_RESET("gameplay.scene_pack_loader", [] { PackSlot().reset(); });
+NF_REGISTER_RESET("gameplay.start_game_routine", [] { SceneController::SetStartGame(nullptr); });
 
 void PlayConfirm() {
     if (AudioManager2* audio = AudioManager2::Instance()) audio->PlaySFX(SceneController::kConfirmSound, "", -1.0f);
@@ -56,6 +57,16 @@ Coroutine SceneController::StartGameRoutine(Song song, GameMode mod, int mode, b
 Coroutine SceneController::PrepareGameRoutine(Song song, GameMode mod, int mode, bool isTryWeek) {
     return SongStart(std::move(song), mod, mode, isTryWeek, true);
 }
+
+void SceneController::StartGame(const Song& song, GameMode mode, int difficulty, bool tryWeek, bool prepare) {
+    if (startGame_) {
+        startGame_(song, mode, difficulty, tryWeek, prepare);
+        return;
+    }
+    StartCoroutine(SongStart(song, mode, difficulty, tryWeek, prepare));
+}
+
+void SceneController::SetStartGame(StartGameFn fn) { startGame_ = std::move(fn); }
 
 Coroutine SceneController::BackgroundLoad(std::string scene) {
     sceneLoadOperation = SceneManager::LoadSceneAsync(scene);

@@ -7,6 +7,7 @@
 //
 //   LoadScene(SceneController::SCENE_MODE_SELECT);          // one change per screen
 //   StartCoroutine(StartGameRoutine(song, GameMode::StoryMode, 1, false));
+//   StartGame(next, mode, difficulty, tryWeek, story);     // the round's next song
 //
 // Our choices where a plain reading would hurt the player:
 // - A scene name that is not a scene of the game (a name carried by scene data, a stale
@@ -15,6 +16,7 @@
 // - The advert gate and the pack wait are both bounded (kAdvertWaitSeconds,
 //   kPackWaitSeconds): an advert or pack loader that never answers lets the change go on
 //   (advert) or fails it like a missing pack (pack).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +87,12 @@ public:
     // The same, going on with the running week (PrepareStartGame instead of StartGame).
     Coroutine PrepareGameRoutine(Song song, GameMode mod, int mode, bool isTryWeek);
 
+    // prepare: PrepareGameRoutine, else StartGameRoutine, run on this screen; a routine put
+    // in with SetStartGame (tests, tools) runs in their place.
+    using StartGameFn = std::function<void(const Song& song, GameMode mode, int difficulty, bool tryWeek, bool prepare)>;
+    void StartGame(const Song& song, GameMode mode, int difficulty, bool tryWeek, bool prepare);
+    static void SetStartGame(StartGameFn fn);
+
     void Awake() override { OnScreenCreated(); }
 
 protected:
@@ -100,6 +108,7 @@ private:
     // A scene that cannot be opened: log, overlay closed, the player told, guard cleared.
     void StayOnScreen(const std::string& scene);
     void FailPack();
+    static inline StartGameFn startGame_;
 };
 
 }  // namespace nf

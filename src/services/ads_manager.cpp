@@ -35,4 +35,35 @@ void AdsManager::ShowAdsAndLoading(bool /*mainPlacement*/, ShownCallback onShown
     if (onShown) onShown(false);
 }
 
+void AdsManager::ShowRewardedInterstitialAd(Callback /*success*/, Callback fail, Callback /*skip*/) {
+    Debug::Log("No RewardedInterstitial available");
+    if (fail) fail();
+}
+
+namespace {
+void Answer(ScriptedAdsManager::Rewarded outcome, const AdsManager::Callback& success,
+            const AdsManager::Callback& fail, const AdsManager::Callback& skip) {
+    using R = ScriptedAdsManager::Rewarded;
+    const AdsManager::Callback& cb = outcome == R::Success ? success : outcome == R::Fail ? fail : skip;
+    if (cb) cb();
+}
+}  // namespace
+
+void ScriptedAdsManager::ShowRewardedAd(Callback success, Callback fail, Callback skip, bool /*hideLoading*/) {
+    ++rewardedRequests;
+    Answer(rewarded, success, fail, skip);
+}
+
+void ScriptedAdsManager::ShowRewardedInterstitialAd(Callback success, Callback fail, Callback skip) {
+    ++rewardedRequests;
+    Answer(rewarded, success, fail, skip);
+}
+
+void ScriptedAdsManager::ShowAdsAndLoading(bool /*mainPlacement*/, ShownCallback onShown, Callback onClose) {
+    ++interstitialRequests;
+    const bool shown = interstitial != Interstitial::None;
+    if (onShown) onShown(shown);
+    if (interstitial == Interstitial::Shown && onClose) onClose();
+}
+
 }  // namespace nf

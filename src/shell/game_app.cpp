@@ -23,6 +23,7 @@
 #include "progression/play_context.hpp"
 #include "shell/command_line.hpp"
 #include "shell/shell_registration.hpp"
+#include "shell/stage_tools_registration.hpp"
 
 namespace nf::game {
 
@@ -35,6 +36,7 @@ void RegisterAll() {
     RegisterShellComponents();
     // The engine's example scenes stay reachable with --scene Showcase / Demo.
     examples::RegisterExampleComponents();
+    RegisterStageToolComponents();
 }
 
 int HandleOption(const std::vector<std::string>& args, size_t at) {

@@ -33,6 +33,12 @@ void ShellBridge::ShowSceneLoadingText(const std::string& text) {
     SceneLoading::Instance()->ShowCustomLoadingText(text);
 }
 
+bool ShellBridge::IsOverlayShown() {
+    const SceneLoading* scene = SceneLoading::Current();
+    const AlphaLoading* alpha = AlphaLoading::Current();
+    return (scene && scene->isShown()) || (alpha && !alpha->isEnding());
+}
+
 bool ShellBridge::IsImageCached(std::string_view name) { return ImageDownloader::isFileExist(name); }
 
 }  // namespace nf::shell

@@ -19,6 +19,7 @@ public:
     void StartSceneLoading() override;
     void EndSceneLoading() override;
     void ShowSceneLoadingText(const std::string& text) override;
+    bool IsOverlayShown() override;
     bool IsImageCached(std::string_view name) override;
 };
 

@@ -33,10 +33,8 @@ void RegisterShellComponents() {
     ComponentRegistry::Register<TabController>("TabController");
     ComponentRegistry::Register<TabHeader>("TabHeader");
     ComponentRegistry::Register<NumberRunning>("NumberRunning");
-    ComponentRegistry::Register<ImageAnimate>("ImageAnimate");
     ComponentRegistry::Register<ShowAnimation>("ShowAnimation");
     ComponentRegistry::Register<ShowAnimationTranform>("ShowAnimationTranform");
-    ComponentRegistry::Register<TextAnimation>("TextAnimation");
     ComponentRegistry::Register<CanvasHelper>("CanvasHelper");
     ComponentRegistry::Register<CanvasScaleMatchModifier>("CanvasScaleMatchModifier");
     ComponentRegistry::Register<BannerArea>("BannerArea");

@@ -1,8 +1,9 @@
 #pragma once
 // Entry animations that run whenever their object is enabled (a rect-transform variant for
-// screen widgets and a transform variant for scene objects), and a typewriter text.
+// screen widgets and a transform variant for scene objects). The typewriter text is
+// TextAnimation (gameplay/text_animation.hpp).
 //
-// Kept as found: FADE's hidden pose is full opacity (so enabling shows no visible fade;
+// FADE's hidden pose is full opacity (so enabling shows no visible fade;
 // HideAnimation fades to transparent).
 #include <string>
 
@@ -27,15 +28,10 @@ struct ShowPose {
     float maxHeight = 3000.0f;
 };
 
-class ShowAnimation : public MonoBehaviour {
+class ShowAnimation : public MonoBehaviour, public ShowPose {
 public:
     ShowAnimType showAnimType = ShowAnimType::ZOOM_OUT;
-    float timeAnim = 0.5f;
     float delayTime = 0.0f;
-    float maxZoom = 5.0f;
-    float minZoom = 0.0f;
-    float maxWidth = 3000.0f;
-    float maxHeight = 3000.0f;
     glm::vec3 shownScale{1.0f};
     glm::vec2 shownPosition{0.0f};
     Handle<RectTransform> animTarget;
@@ -54,14 +50,9 @@ private:
     void SetHiddenPose();
 };
 
-class ShowAnimationTranform : public MonoBehaviour {
+class ShowAnimationTranform : public MonoBehaviour, public ShowPose {
 public:
     ShowTransformAnimType showAnimType = ShowTransformAnimType::ZOOM_OUT;
-    float timeAnim = 0.5f;
-    float maxZoom = 5.0f;
-    float minZoom = 0.0f;
-    float maxWidth = 3000.0f;
-    float maxHeight = 3000.0f;
     glm::vec3 shownScale{1.0f};
     glm::vec2 shownPosition{0.0f};
 
@@ -70,23 +61,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-};
-
-class TextAnimation : public MonoBehaviour {
-public:
-    static constexpr float kSecondsPerChar = 0.05f;
-    Handle<Text> textUI;
-    bool isPlayAnimation = true;
-    bool autoHideWhenFinish = true;
-
-    static void VisitFields(FieldVisitor& v, TextAnimation& self);
-
-    void Play(const std::string& text);
-
-    // The text's length in 16-bit units (tags included, as the reveal counts them).
-    static int Utf16Length(const std::string& text);
-    // The first `visible` characters of the text, rich-text tags kept whole.
-    static std::string RevealPrefix(const std::string& text, int visible);
 };
 
 }  // namespace nf

@@ -1,20 +1,18 @@
 #pragma once
-// Components that animate widgets: a counting number text and a frame animation over a
-// sprite list (the check boxes of the settings panel and the touch animations use it).
+// A counting number text (the frame animation over a sprite list is ImageAnimate, in
+// gameplay/image_animate.hpp).
 //
 //   running->startRun(0, 1000, 1.0f, [] { ... });   // counts in frame-rate steps
-//   anim->Play();                                     // frames every timeChange seconds
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.hpp"
+#include "gameplay/image_animate.hpp"
 
 namespace nf {
 
-class Image;
-class SpriteRenderer;
 class Text;
 
 class NumberRunning : public MonoBehaviour {
@@ -51,31 +49,6 @@ protected:
 
 private:
     void WriteValue();
-};
-
-class ImageAnimate : public MonoBehaviour {
-public:
-    std::vector<std::string> spriteList;   // sprite paths
-    float timeChange = 0.1f;
-    bool isLoop = true;
-    bool autoPlay = true;
-    Handle<Image> image;
-    Handle<SpriteRenderer> spriteRenderer;
-    float frameTimer = 0.0f;
-    int frameIndex = 0;
-    bool isPlaying = false;
-    // The sprite shown last (for queries; the widget shows it).
-    std::string shownSprite;
-
-    static void VisitFields(FieldVisitor& v, ImageAnimate& self);
-
-    void Play();
-    void Stop();
-    void UpdateSprite(int index);
-
-protected:
-    void Start() override;
-    void Update() override;
 };
 
 }  // namespace nf

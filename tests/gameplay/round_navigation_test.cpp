@@ -63,9 +63,14 @@ TEST_F(NavigationTest, NextLevelMovesThePlayContextAndReloadsThePlayScene) {
     TwoSongs();
     h->Step(2);
     EXPECT_EQ(LastReport().kind, "start");
+    Handle<GameController> old = gc;
     gc->NextLevel();
     EXPECT_EQ(LevelController::ins()->currentSongId, 1);
-    h->Step(2);
+    // The start-game routine waits its loading delay, then loads the play scene.
+    const float seconds = SecondsUntil([&] { return !old.alive(); }, 60 * 6);
+    ASSERT_GE(seconds, 0.0f);
+    EXPECT_LE(seconds, 2.0f);
+    h->Step(1);
     GameController* next = FindObjectOfType<GameController>();
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, gc);

@@ -166,6 +166,9 @@ TEST_F(RoundStateTest, FirstStorySongCannotBeLost) {
     LevelController::ins()->gameMode = GameMode::StoryMode;
     LevelController::ins()->currentSongId = 0;
     StepUntilPlaying();
+    // The lessons hold the round at every untouched note; with them off the notes go by.
+    ASSERT_NE(gc->GetComponent<TutorialController>(), nullptr);
+    gc->GetComponent<TutorialController>()->SetEnabled(false);
     h->Step(60 * 12);
     EXPECT_GT(gc->missCount, 8);
     EXPECT_NE(gc->gameState, GS::GAME_OVER);

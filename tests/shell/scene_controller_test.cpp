@@ -77,6 +77,20 @@ protected:
         ShellTest::TearDown();
     }
     void StepSeconds(float s) { h->Step(static_cast<int>(s * 60.0f) + 1, 1.0f / 60.0f); }
+    // Registers a pack loader and starts a song that comes in an asset pack on this screen.
+    std::shared_ptr<FakePackLoader> StartPackSong(const std::string& id, bool packHasStage = true) {
+        auto loader = std::make_shared<FakePackLoader>();
+        loader->loaded = packHasStage;
+        nf::ScenePackLoader::Set(loader);
+        StartSong(id);
+        return loader;
+    }
+    void StartSong(const std::string& id) {
+        nf::Song song;
+        song.id = id;
+        song.isIncludeInBuild = false;
+        screen->StartCoroutine(screen->StartGameRoutine(song, nf::GameMode::FreePlay, 1, false));
+    }
 
     std::optional<nf::test::RecordingShellPort> shell;
     nf::Handle<SceneController> screen;
@@ -162,12 +176,7 @@ TEST_F(SceneControlTest, ASongInTheApplicationOpensThePlaySceneWithoutAPack) {
 }
 
 TEST_F(SceneControlTest, ADownloadedSongShowsThePackStatusUntilItIsIn) {
-    auto loader = std::make_shared<FakePackLoader>();
-    nf::ScenePackLoader::Set(loader);
-    nf::Song song;
-    song.id = "far-song";
-    song.isIncludeInBuild = false;
-    screen->StartCoroutine(screen->StartGameRoutine(song, nf::GameMode::FreePlay, 1, false));
+    auto loader = StartPackSong("far-song");
     StepSeconds(1.1f);
     ASSERT_EQ(loader->requested, (std::vector<std::string>{"far-song"}));
     EXPECT_TRUE(h->log.contains("This song is load from server far-song"));
@@ -183,13 +192,7 @@ TEST_F(SceneControlTest, ADownloadedSongShowsThePackStatusUntilItIsIn) {
 }
 
 TEST_F(SceneControlTest, AMissingPackTellsThePlayerReloadsAndTheNextTapWorks) {
-    auto loader = std::make_shared<FakePackLoader>();
-    loader->loaded = false;
-    nf::ScenePackLoader::Set(loader);
-    nf::Song song;
-    song.id = "far-song";
-    song.isIncludeInBuild = false;
-    screen->StartCoroutine(screen->StartGameRoutine(song, nf::GameMode::FreePlay, 1, false));
+    auto loader = StartPackSong("far-song", false);
     StepSeconds(1.1f);
     loader->percent = 100;   // finished, without the stage
     h->Step(3);
@@ -200,7 +203,7 @@ TEST_F(SceneControlTest, AMissingPackTellsThePlayerReloadsAndTheNextTapWorks) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
     ASSERT_TRUE(screen);        // the reloaded screen's controller
     loader->loaded = true;
-    screen->StartCoroutine(screen->StartGameRoutine(song, nf::GameMode::FreePlay, 1, false));
+    StartSong("far-song");
     StepSeconds(1.1f);
     loader->percent = 100;
     StepSeconds(1.0f);
@@ -208,12 +211,7 @@ TEST_F(SceneControlTest, AMissingPackTellsThePlayerReloadsAndTheNextTapWorks) {
 }
 
 TEST_F(SceneControlTest, APackLoaderThatNeverFinishesFailsAfterItsBound) {
-    auto loader = std::make_shared<FakePackLoader>();
-    nf::ScenePackLoader::Set(loader);
-    nf::Song song;
-    song.id = "stuck";
-    song.isIncludeInBuild = false;
-    screen->StartCoroutine(screen->StartGameRoutine(song, nf::GameMode::FreePlay, 1, false));
+    auto loader = StartPackSong("stuck");
     h->Step(70);
     loader->percent = 50;   // stays there
     for (int i = 0; i < static_cast<int>(SceneController::kPackWaitSeconds) + 5; ++i) h->Step(1, 1.0f);

@@ -200,6 +200,7 @@ TEST_F(WidgetsTest, ImageAnimateShowsEachFrameOnceWithoutLoopAndStopShowsTheLast
 }  // namespace
 
 #include "engine/ui/graphic.hpp"
+#include "gameplay/text_animation.hpp"
 #include "shell/show_animations.hpp"
 
 namespace {

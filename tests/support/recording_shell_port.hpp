@@ -50,6 +50,7 @@ struct RecordingShellPort : IShellPort {
         sceneLoadingProgress = 100;
     }
     void ShowSceneLoadingText(const std::string& text) override { sceneLoadingText = text; }
+    bool IsOverlayShown() override { return overlayShown || sceneLoadingShown; }
     bool IsImageCached(std::string_view name) override {
         while (!name.empty() && name.front() == '/') name.remove_prefix(1);
         auto path = files::JoinRooted(files::PersistentDataPath(), name);

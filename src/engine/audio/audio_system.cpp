@@ -526,6 +526,10 @@ void AudioSystem::Render(float* out, int frames) {
         if (!s.sounding()) s.paused = false;
     }
     for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+    if (capture_) {
+        for (int i = 0; i < frames; ++i) captured_.push_back(0.5f * (out[2 * i] + out[2 * i + 1]));
+        while (captured_.size() > kMaxCapturedFrames) captured_.pop_front();
+    }
     framesMixed_ += uint64_t(frames);
     lastCallbackFrames_ = uint64_t(frames);
     lastCallback_ = Clock::now();
@@ -546,6 +550,19 @@ int AudioSystem::playingCount() const {
 std::vector<AudioRecord> AudioSystem::records() const {
     std::lock_guard lock(detail::AudioMutex());
     return {records_.begin(), records_.end()};
+}
+
+void AudioSystem::SetOutputCapture(bool on) {
+    std::lock_guard lock(detail::AudioMutex());
+    capture_ = on;
+    if (!on) captured_.clear();
+}
+
+size_t AudioSystem::TakeCapturedOutput(std::vector<float>& out) {
+    std::lock_guard lock(detail::AudioMutex());
+    out.assign(captured_.begin(), captured_.end());
+    captured_.clear();
+    return out.size();
 }
 
 void AudioSystem::ClearRecords() {

@@ -142,6 +142,13 @@ public:
     void Render(float* out, int frames);
     uint64_t framesMixed() const;   // device frames rendered since AttachDevice
 
+    // Output capture for real-time analysers: while on, every rendered buffer is kept as
+    // mono samples (at outputRate), at most kMaxCapturedFrames of the newest. Any thread.
+    static constexpr size_t kMaxCapturedFrames = 48000;
+    void SetOutputCapture(bool on);
+    // Moves the captured samples (oldest first) into out; returns how many.
+    size_t TakeCapturedOutput(std::vector<float>& out);
+
     int voiceCount() const;
     int playingCount() const;
 
@@ -172,6 +179,8 @@ private:
     Clock::time_point lastCallback_{};
     mutable double lastReportedTime_ = 0;
     std::deque<AudioRecord> records_;
+    bool capture_ = false;
+    std::deque<float> captured_;
 };
 
 }  // namespace nf
