@@ -1,97 +1,122 @@
 #include "foundation/asset_delivery_download.hpp"
 
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
+#include <cmath>
 
 #include "engine/core/log.hpp"
-#include "engine/core/process_state.hpp"
 #include "engine/core/serialize.hpp"
+#include "engine/json/json.hpp"
 #include "engine/store/files.hpp"
 
 namespace nf {
 
 namespace {
-NF_REGISTER_RESET("foundation.asset_delivery", [] { AssetDeliveryDownload::Instance().Unload(); });
+
+// Largest stage template read from a pack.
+constexpr uint64_t kMaxTemplateBytes = 16u << 20;
+
 }  // namespace
 
-AssetDeliveryDownload& AssetDeliveryDownload::Instance() {
-    static AssetDeliveryDownload instance;
-    return instance;
+std::string AssetDeliveryDownload::FormatStatus(float progress) {
+    if (!(progress >= 0.0f)) progress = 0.0f;
+    if (progress > 1.0f) progress = 1.0f;
+    const int hundredths = static_cast<int>(progress * 10000.0f);
+    return "Downloading data..." + std::to_string(hundredths / 100) + "%";
 }
 
-void AssetDeliveryDownload::Unload() {
-    for (auto& [name, t] : templates_)
-        if (t) DestroyImmediate(t);
+std::string AssetDeliveryDownload::MapName(const std::string& songId, int difficulty) {
+    if (difficulty == 0) return songId + "-easy";
+    if (difficulty == 2) return songId + "-hard";
+    return songId;
+}
+
+void AssetDeliveryDownload::DropPack() {
+    for (auto& [name, h] : templates_)
+        if (SceneObject* o = h.get()) DestroyImmediate(o);
     templates_.clear();
-    bundle_.reset();
-    folder_.clear();
-    loaded_ = false;
-    weekId.clear();
+    if (loadedBundle) loadedBundle->Unload();
+    loadedBundle.reset();
+}
+
+void AssetDeliveryDownload::OnDestroy() {
+    DropPack();
+    Singleton<AssetDeliveryDownload>::OnDestroy();
+}
+
+void AssetDeliveryDownload::LoadPack(const Song& song, Callback onSuccess, Callback onFail) {
     isDone = false;
-    statusText.clear();
+    weekId.clear();
+    statusText = FormatStatus(0.0f);
+    DropPack();
+    StartCoroutine(LoadPackRoutine(song, std::move(onSuccess), std::move(onFail), ++generation_));
 }
 
-bool AssetDeliveryDownload::OpenPack(const std::string& week) {
-    if (!files::IsSafeFileId(week)) {
-        Debug::LogError("Asset pack: week id \"" + week + "\" is not a safe file name; not loaded");
-        return false;
-    }
-    const std::filesystem::path base = files::PersistentDataPath() / kPackFolder;
-    std::error_code ec;
-    if (std::filesystem::is_directory(base / week, ec)) {
-        folder_ = base / week;
-        return true;
-    }
-    if (std::filesystem::is_regular_file(base / (week + ".zip"), ec)) {
-        bundle_ = AssetBundle::Open(base / (week + ".zip"));
-        return bundle_ != nullptr;
-    }
-    Debug::LogError("Asset pack: no pack for week " + week + " in " + base.string());
-    return false;
-}
-
-void AssetDeliveryDownload::LoadPack(const Song& song, const std::function<void()>& done,
-                                     const std::function<void()>& fail) {
-    Unload();
-    statusText = "Downloading data...0%";
-    loaded_ = OpenPack(song.weekId);
-    if (loaded_) weekId = song.weekId;
+void AssetDeliveryDownload::Finish(const AssetPackRequest& request, const Song& song, const Callback& onSuccess,
+                                   const Callback& onFail) {
     isDone = true;
-    statusText = loaded_ ? "Downloading data...100%" : statusText;
-    if (loaded_ && done) done();
-    if (!loaded_ && fail) fail();
+    if (request.error() != AssetPackErrorCode::NoError || !request.bundle()) {
+        Debug::LogError("Couldn't load pack " + song.weekId + " : " + ToString(request.error()));
+        if (onFail) onFail();
+        return;
+    }
+    loadedBundle = request.bundle();
+    weekId = song.weekId;
+    if (onSuccess) onSuccess();
+    Debug::Log("All asset packs loaded");
 }
 
-std::optional<std::string> AssetDeliveryDownload::ReadStageText(const std::string& mapName) const {
-    const std::string entry = "maps/" + mapName + ".json";
-    if (bundle_) return bundle_->Contains(entry) ? bundle_->ReadText(entry) : std::nullopt;
-    std::ifstream in(folder_ / entry, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+Coroutine AssetDeliveryDownload::LoadPackRoutine(Song song, Callback onSuccess, Callback onFail, int generation) {
+    std::shared_ptr<AssetPackRequest> request = AssetPackService::RetrieveAssetBundlePackAsync(song.weekId);
+    for (;;) {
+        if (generation != generation_) {
+            Debug::LogWarning("Asset pack " + song.weekId + ": a later load replaced this one; nothing installed");
+            co_return;
+        }
+        if (request->isDone()) {
+            Finish(*request, song, onSuccess, onFail);
+            co_return;
+        }
+        statusText = FormatStatus(request->downloadProgress());
+        while (request->status() == AssetDeliveryStatus::WaitingForWifi) {
+            bool answered = false;
+            AssetPackService::ShowCellularDataConfirmation(request, [&answered](bool) { answered = true; });
+            while (!answered) co_yield nullptr;
+            request->Poll();
+        }
+        co_yield nullptr;
+        request->Poll();
+    }
 }
 
-SceneObject* AssetDeliveryDownload::LoadMap(const std::string& mapName) {
-    if (!loaded_) return nullptr;
-    if (!files::IsSafeFileId(mapName)) {
-        Debug::LogError("Asset pack " + weekId + ": stage id \"" + mapName + "\" is not a safe file name; not loaded");
+SceneObject* AssetDeliveryDownload::LoadMap(const std::string& name) {
+    if (!loadedBundle) return nullptr;
+    if (!files::IsSafeFileId(name)) {
+        Debug::LogError("Asset pack " + weekId + ": stage id \"" + name + "\" is not a safe file name; not loaded");
         return nullptr;
     }
-    if (auto it = templates_.find(mapName); it != templates_.end() && it->second) return it->second.get();
-    const std::optional<std::string> text = ReadStageText(mapName);
+    if (auto it = templates_.find(name); it != templates_.end()) {
+        if (SceneObject* o = it->second.get()) return o;
+        templates_.erase(it);
+    }
+    std::string entry = name + ".json";
+    if (!loadedBundle->Contains(entry)) entry = name;
+    if (!loadedBundle->Contains(entry)) return nullptr;
+    const std::optional<uint64_t> size = loadedBundle->EntrySize(entry);
+    if (!size || *size > kMaxTemplateBytes) {
+        Debug::LogError("Asset pack " + weekId + ": " + entry + " is too large for a stage template");
+        return nullptr;
+    }
+    const std::optional<std::string> text = loadedBundle->ReadText(entry);
     if (!text) return nullptr;
-    const std::string label = "pack " + weekId + ": maps/" + mapName + ".json";
-    nlohmann::json node = nlohmann::json::parse(*text, nullptr, false);
-    if (node.is_discarded()) {
-        Debug::LogError(label + ": not valid JSON");
+    const std::string label = weekId + ".zip:" + entry;
+    json::ParseFailure failure;
+    std::optional<nlohmann::json> node = json::ParseBounded<nlohmann::json>(*text, failure);
+    if (!node) {
+        Debug::LogError(label + ": " + failure.Message());
         return nullptr;
     }
-    SceneObject* t = serialize::LoadTemplate(node, label);
-    if (t) templates_[mapName] = t;
-    return t;
+    SceneObject* tmpl = serialize::LoadTemplate(*node, label);
+    if (tmpl) templates_[name] = Handle<SceneObject>(tmpl);
+    return tmpl;
 }
 
 }  // namespace nf

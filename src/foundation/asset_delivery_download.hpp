@@ -1,48 +1,53 @@
 #pragma once
-// Downloaded asset packs: a week's stages delivered beside the application, as a folder
-// "<persistent data>/packs/<weekId>/" or a zip "<persistent data>/packs/<weekId>.zip",
-// each holding stage templates "maps/<name>.json". One pack is loaded at a time.
+// The process-wide loader of a story week's asset pack: the song-start routines ask it for
+// the pack of a song that is not part of the application, and the round takes the song's
+// stage template from it.
 //
-// Week ids and stage names come from song data and stage lists: only safe file ids become
-// paths (anything else is refused with a log naming the id); zip entries go through the
-// bundle reader's own checks.
+// Each LoadPack draws a new generation: a load that was superseded by a later LoadPack and
+// ends late installs nothing and writes none of the loader's fields (only the newest load
+// reports). The held pack is dropped at the start of every load, also for the same week.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
-#include "engine/core/handle.hpp"
-#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/store/bundle.hpp"
+#include "foundation/singleton.hpp"
 #include "foundation/song.hpp"
+#include "platform/asset_pack_service.hpp"
 
 namespace nf {
 
-class AssetDeliveryDownload {
+class AssetDeliveryDownload : public Singleton<AssetDeliveryDownload> {
 public:
-    static constexpr const char* kPackFolder = "packs";
+    using Callback = std::function<void()>;
 
-    static AssetDeliveryDownload& Instance();
+    bool isDone = false;
+    std::shared_ptr<AssetBundle> loadedBundle;
+    std::string weekId;
+    std::string statusText;
 
-    std::string weekId;          // week of the loaded pack ("" when none)
-    bool isDone = false;         // the last LoadPack attempt has ended
-    std::string statusText;      // "Downloading data...{0}%"
+    void LoadPack(const Song& song, Callback onSuccess = {}, Callback onFail = {});
+    bool HasLoadedMap() const { return loadedBundle != nullptr; }
+    // The stage template of that name in the held pack ("<name>.json", or the bare name),
+    // built once per pack; null when absent, unreadable or not a safe file id (logged).
+    SceneObject* LoadMap(const std::string& name);
+    // The template name of a song's stage for a difficulty: the id, or id + "-easy"/"-hard".
+    static std::string MapName(const std::string& songId, int difficulty);
 
-    // Loads the song's week pack; calls done or fail (either may be empty) when it ends.
-    void LoadPack(const Song& song, const std::function<void()>& done = {}, const std::function<void()>& fail = {});
-    bool HasLoadedMap() const { return loaded_; }
-    // The stage template of that name from the pack, or nullptr (logged when unsafe or bad).
-    SceneObject* LoadMap(const std::string& mapName);
-    void Unload();
+    // "Downloading data...N%" for a download progress from 0 to 1.
+    static std::string FormatStatus(float progress);
+
+    void OnDestroy() override;
 
 private:
-    bool OpenPack(const std::string& week);
-    std::optional<std::string> ReadStageText(const std::string& mapName) const;
+    Coroutine LoadPackRoutine(Song song, Callback onSuccess, Callback onFail, int generation);
+    void DropPack();
+    void Finish(const AssetPackRequest& request, const Song& song, const Callback& onSuccess, const Callback& onFail);
 
-    bool loaded_ = false;
-    std::filesystem::path folder_;            // a folder pack, or empty
-    std::unique_ptr<AssetBundle> bundle_;     // a zip pack, or null
-    std::map<std::string, Handle<SceneObject>> templates_;
+    int generation_ = 0;
+    std::unordered_map<std::string, Handle<SceneObject>> templates_;
 };
 
 }  // namespace nf

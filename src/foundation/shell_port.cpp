@@ -26,6 +26,11 @@ NF_REGISTER_RESET("foundation.shell_port", [] { ShellPort::Set(nullptr); });
 void ShellPort::ShowToast(const std::string& text) {
     if (IShellPort* p = PortFor("ShowToast")) p->ShowToast(text);
 }
+bool ShellPort::ShowPopup(const std::string& title, const std::string& text, const std::string& button,
+                          std::function<void()> onButton) {
+    IShellPort* p = PortFor("ShowPopup");
+    return p && p->ShowPopup(title, text, button, std::move(onButton));
+}
 void ShellPort::StartLoading(float seconds) {
     if (IShellPort* p = PortFor("StartLoading")) p->StartLoading(seconds);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// What the lower folders ask of the app shell: a toast, the loading overlay, the scene loading
-// screen and the image cache. The shell's overlays and toasts answer it (registered at app
-// start); with nothing registered, each call logs and does nothing (the image cache answers
-// false).
+// What the lower folders ask of the app shell: a toast, a one-button popup, the loading
+// overlay, the scene loading screen and its text, and the image cache. The shell's overlays,
+// popups and toasts answer it (registered at app start); with nothing registered, each call
+// logs and does nothing (the image cache answers false).
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,13 @@ public:
     virtual ~IShellPort() = default;
 
     virtual void ShowToast(const std::string& text) = 0;
+    // The generic popup with one button, whose press runs onButton (once). False when the
+    // shell has no popup to show; the caller then goes on without one.
+    virtual bool ShowPopup(const std::string& title, const std::string& text, const std::string& button,
+                           std::function<void()> onButton) {
+        (void)title, (void)text, (void)button, (void)onButton;
+        return false;
+    }
     // The fading loading overlay: shown (text cleared) and hidden over the seconds.
     virtual void StartLoading(float seconds) = 0;
     virtual void EndLoading(float seconds) = 0;
@@ -35,6 +43,8 @@ public:
     static void Set(IShellPort* port) { Slot() = port; }
 
     static void ShowToast(const std::string& text);
+    static bool ShowPopup(const std::string& title, const std::string& text, const std::string& button,
+                          std::function<void()> onButton);
     static void StartLoading(float seconds);
     static void EndLoading(float seconds);
     static void ShowLoadingText(const std::string& text);

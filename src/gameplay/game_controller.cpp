@@ -1,6 +1,8 @@
 // The round controller: state, frame loop, loading, end of song, revival and navigation.
 #include "gameplay/game_controller.hpp"
+
 #include "engine/core/process_state.hpp"
+#include "foundation/asset_delivery_download.hpp"
 #include "gameplay/stage_mod_loader.hpp"
 #include "gameplay/test_stage.hpp"
 #include "gameplay/triggers.hpp"
@@ -20,6 +22,7 @@
 #include "foundation/player_profile_prefs.hpp"
 #include "foundation/player_notice.hpp"
 #include "foundation/remote_limits.hpp"
+#include "foundation/resource_ids.hpp"
 #include "foundation/shell_port.hpp"
 #include "gameplay/scene_controller.hpp"
 #include "music/audio_manager.hpp"
@@ -67,6 +70,10 @@ constexpr float GO_HOME_DELAY = 1.0f;
 // Seconds the way out waits for an interstitial's close before it goes on without it.
 constexpr float ADVERT_CLOSE_TIMEOUT = 2.5f;
 constexpr const char* CONFIRM_SOUND = "confirmMenu";
+// The popup of a song whose week pack is not held (or lacks its stage).
+constexpr const char* PACK_FAILED_TITLE = "ERROR";
+constexpr const char* PACK_FAILED_TEXT = "Load assets fail, please back to home and try again!";
+constexpr const char* PACK_FAILED_BUTTON = "Home";
 
 std::string Num(float v) {
     char buf[48];
@@ -443,10 +450,12 @@ void GameController::DebugSwapCharacter() {
 // ---- loading (the least a playable round needs) ----
 
 Coroutine GameController::LoadMapData(Song song) {
-    inUseMapId = PlayerPrefs::GetString("MAP-InUseCharacter", "default-map");
+    inUseMapId = PlayerPrefs::GetString(round_figures::kChosenStageKey, round_figures::kDefaultStageId);
     LevelController& lc = Context();
-    if (!mapData && background) PlaceStage(song, lc.gameDifficultMode);
+    if (!mapData && background && !PlaceStage(song, lc.gameDifficultMode)) co_return;
     if (!mapData) Debug::LogError("LoadMapData: the round has no stage");
+    Handle<MapData> replaced = ReplaceWithChosenStage(lc.gameDifficultMode);
+    HideStageFigures();
     if (mapData) co_yield WaitForStageMods(mapData->allModLoader);
     OnStageReady();
     if (song.id.empty()) {
@@ -467,13 +476,19 @@ Coroutine GameController::LoadMapData(Song song) {
     Debug::Log(" time change focus num " + std::to_string(GameConstants::FOCUS_CHANGE_BEATS) + " + bpm " +
                std::to_string(bpm) + " ");
     ResetRound();
-    co_yield LoadMyPlayer(nullptr);
-    co_yield LoadCompanionPlayer(nullptr);
-    co_yield LoadOPPlayer(nullptr);
+    co_yield LoadMyPlayer(replaced.get());
+    co_yield LoadCompanionPlayer(replaced.get());
+    co_yield LoadOPPlayer(replaced.get());
+    if (MapData* old = replaced.get()) Destroy(old->gameObject());
+    if (lc.isSwapCharacter) {
+        if (song.IsSwapCharacterUnlocked() && mapData) mapData->SwapCharacter();
+        else lc.isSwapCharacter = false;
+    }
     co_yield LoadTapArea();
     AddTick(mapData.get());
     LoadCustomHealthBar(mapData.get());
-    LoadCustomCharacterHealthBar(nullptr, nullptr);
+    LoadCustomCharacterHealthBar(mapData ? mapData->myPlayer.get() : nullptr,
+                                 mapData ? mapData->opPlayer.get() : nullptr);
     if (HealthBar* bar = healthBar.get()) {
         Handle<GameController> self = this;
         bar->onDie.AddListener([self] {
@@ -497,21 +512,56 @@ Coroutine GameController::LoadMapData(Song song) {
     lc.mapPreloadId.clear();
 }
 
-void GameController::PlaceStage(const Song& song, int difficulty) {
+SceneObject* GameController::PackStageTemplate(const Song& song, int difficulty) {
+    AssetDeliveryDownload* packs = AssetDeliveryDownload::Instance();
+    if (!packs || !packs->HasLoadedMap() || packs->weekId != song.weekId) {
+        Debug::LogError("Map is not found from downloaded asset " + song.weekId);
+        return nullptr;
+    }
+    SceneObject* tmpl = packs->LoadMap(AssetDeliveryDownload::MapName(song.id, difficulty));
+    if (!tmpl) tmpl = packs->LoadMap(song.id);
+    if (!tmpl) Debug::LogError("Map is not found from downloaded asset " + song.weekId);
+    return tmpl;
+}
+
+void GameController::ShowPackStageMissing() {
+    Handle<GameController> self = this;
+    auto home = [self] {
+        if (GameController* gc = self.get()) gc->GoToHome();
+    };
+    if (!ShellPort::ShowPopup(PACK_FAILED_TITLE, PACK_FAILED_TEXT, PACK_FAILED_BUTTON, home)) home();
+}
+
+SceneObject* GameController::StageTemplate(const std::string& id, int difficulty) {
     const std::string suffix = difficulty == 1 ? "" : std::string("-") + DifficultyName(difficulty);
     SceneObject* tmpl = nullptr;
-    if (MapData* test = TestStage::Get()) tmpl = test->gameObject();
-    if (!tmpl && !suffix.empty() && files::IsSafeFileId(song.id + suffix))
-        tmpl = Resources::Load<SceneObject>("maps/" + song.id + suffix);
-    if (!tmpl && files::IsSafeFileId(song.id)) tmpl = Resources::Load<SceneObject>("maps/" + song.id);
+    if (!suffix.empty() && files::IsSafeFileId(id + suffix))
+        tmpl = Resources::Load<SceneObject>(kStageFolder + id + suffix);
+    if (!tmpl && files::IsSafeFileId(id)) tmpl = Resources::Load<SceneObject>(kStageFolder + id);
+    return tmpl;
+}
+
+bool GameController::PlaceStage(const Song& song, int difficulty) {
+    SceneObject* tmpl = nullptr;
+    if (MapData* test = TestStage::Get()) {
+        tmpl = test->gameObject();
+    } else if (!song.isIncludeInBuild) {
+        tmpl = PackStageTemplate(song, difficulty);
+        if (!tmpl) {
+            ShowPackStageMissing();
+            return false;
+        }
+    }
+    if (!tmpl) tmpl = StageTemplate(song.id, difficulty);
     if (!tmpl) {
         Debug::LogWarning("No stage for song " + song.id + ", using maps/default");
         tmpl = Resources::Load<SceneObject>("maps/default");
     }
-    if (!tmpl) return;
+    if (!tmpl) return true;
     SceneObject* stage = Instantiate(tmpl, background.get());
     stage->SetActive(true);
     mapData = stage->GetComponent<MapData>();
+    return true;
 }
 
 void GameController::FitCamera() {
@@ -524,9 +574,6 @@ void GameController::FitCamera() {
     RescaleLayout(oldSize, newSize);
 }
 
-Coroutine GameController::LoadMyPlayer(MapData*) { co_return; }
-Coroutine GameController::LoadCompanionPlayer(MapData*) { co_return; }
-Coroutine GameController::LoadOPPlayer(MapData*) { co_return; }
 
 Coroutine GameController::LoadTapArea() {
     SceneObject* area = mapData && mapData->tapArea ? mapData->tapArea.get() : gDefaultTapArea.get();
@@ -553,7 +600,6 @@ void GameController::OnStageReady() {}
 void GameController::OnTapAreaLoaded() {}
 void GameController::LoadCustomHealthBar(MapData*) {}
 void GameController::LoadCustomTimeBar() {}
-void GameController::LoadCustomCharacterHealthBar(Character*, Character*) {}
 
 Coroutine GameController::PlayStartAnimationsRoutine() {
     if (gameUI) gameUI->StartAnimation();
@@ -925,6 +971,7 @@ music::TickEvent* GameController::GetBeatEvent() { return musicController ? &mus
 
 void GameController::OnDestroy() {
     Tweens::KillByTarget(this);
+    RemoveTick(mapData.get());
     if (musicController) musicController->Dispose();
     CurrentRound::Clear(this);
 }

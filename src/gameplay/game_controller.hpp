@@ -32,6 +32,7 @@
 #include "gameplay/image_animate.hpp"
 #include "gameplay/judgement_text.hpp"
 #include "gameplay/round_box_pools.hpp"
+#include "gameplay/round_figures.hpp"
 #include "gameplay/round_hooks.hpp"
 #include "gameplay/round_judging.hpp"
 #include "music/animation_tool.hpp"
@@ -184,8 +185,7 @@ public:
     // Objects whose ITickable components receive the beats (the stage, its tick objects and
     // the tap areas); the round feeds them from the music clock's beat once AddTick ran.
     std::vector<Handle<SceneObject>> listTick;
-    // Beat subscriptions made by AddTick, by stage (RemoveTick takes them back).
-    std::vector<std::pair<Handle<MapData>, music::TickEvent::Id>> beatSubscriptions;
+    // The one beat subscription that feeds listTick (the figures listen through their stage).
     music::TickEvent::Id listTickSubscription = 0;
 
     // ---- note spawning ----
@@ -220,13 +220,17 @@ public:
     virtual Coroutine LoadCompanionPlayer(MapData* replaced);
     virtual Coroutine LoadOPPlayer(MapData* replaced);
     virtual Coroutine LoadTapArea();
+    // One role's figure: the chosen one from the preferences, else (on a chosen stage) the
+    // replaced stage's own; then shown.
+    Coroutine LoadFigure(round_figures::Role role, MapData* replaced);
     virtual void OnTapAreaLoaded();
     virtual void ResetPerfectArea();
     virtual void LoadCustomHealthBar(MapData* stage);
     virtual void LoadCustomTimeBar();
     virtual void LoadCustomCharacterHealthBar(Character* player, Character* opponent);
     virtual void AddTick(MapData* stage);
-    // Takes the stage's beat listeners off the music clock again (before the stage goes).
+    // Takes the stage's figures and tick objects off the music clock's beat again (before
+    // the stage goes).
     virtual void RemoveTick(MapData* stage);
     virtual void RescaleLayout(float oldSize, float newSize);
     virtual void OnStartAnimationsDone();
@@ -289,15 +293,23 @@ public:
     // ---- chart actions and the camera (round_chart_events.cpp, round_camera.cpp) ----
     void HandleEvent(music::NoteEventItem& listener) override;
     void SetMapZoom(float zoom, float duration) override;
+    // Camera size base / (zoom + 1) over `duration` (zoom 0: the base size); a zoom of -1 has
+    // no size and is refused with an error.
     void SetCameraZoom(float zoom, float duration) override;
+    // LockFocusCharacter centres the stage and holds every character focus there.
     void LockFocusCharacter() override;
     void UnlockFocusCharacter() override;
     void FocusCharacter(StageSlot slot) override;
+    // The camera flies to the object in 0.5 s and follows it for focusObjectTime seconds
+    // (-1: until a time is set), then returns to the centre.
     void FocusObject(SceneObject* target) override;
     void SetFocusObjectTime(float seconds) override { SetTimeCameraFocusObject(seconds); }
     void SetTimeCameraFocusObject(float seconds) { focusObjectTime = seconds; }
     // The frame step's part of an object focus: follow while the time lasts, then return.
     void FollowFocusObject(float dt);
+    // Shakes of the stage (first value) and the camera (second): "duration,intensity" each,
+    // read with a period as the decimal separator. A value without a comma is an error
+    // (logged) and stops the shake there: the targets before it keep shaking.
     void ScreenShakePosition(const std::string& stageValue, const std::string& cameraValue) override;
     void ScreenShakeRotation(const std::string& stageValue, const std::string& cameraValue) override;
     void ScreenShakeScale(const std::string& stageValue, const std::string& cameraValue) override;
@@ -479,8 +491,21 @@ protected:
     Coroutine PlayStartAnimationsRoutine();
     Coroutine SkipAnimationsRoutine();
     Coroutine BeginSceneChangeRoutine();
-    // The song's stage for the difficulty (else the song's, else the test stage) under `background`.
-    void PlaceStage(const Song& song, int difficulty);
+    // A copy of the test stage while one is set, else the song's stage for the difficulty
+    // (else the song's, else the default) under `background`. False when the stage of a song
+    // from a week pack cannot be had: the player has been told and the round goes no further.
+    bool PlaceStage(const Song& song, int difficulty);
+    // The stage of a song delivered in its week pack; null (logged) when the pack held is not
+    // that week's or lacks the stage.
+    SceneObject* PackStageTemplate(const Song& song, int difficulty);
+    // The "ERROR" popup whose button leads home; home at once when the shell has no popup.
+    void ShowPackStageMissing();
+    // "maps/" + id + the difficulty's suffix, else "maps/" + id (safe ids only); null when none.
+    static SceneObject* StageTemplate(const std::string& id, int difficulty);
+    // The stage the player chose ("MAP-InUseCharacter") in the place of the song's own, which
+    // is returned hidden (null when nothing was replaced).
+    MapData* ReplaceWithChosenStage(int difficulty);
+    void HideStageFigures();
     // The camera's size for its aspect, and the layout rescaled to it.
     void FitCamera();
 

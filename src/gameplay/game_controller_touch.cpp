@@ -16,6 +16,7 @@
 #include "gameplay/round_score.hpp"
 #include "gameplay/round_timing.hpp"
 #include "foundation/setting_store.hpp"
+#include "platform/services.hpp"
 
 namespace nf {
 
@@ -347,8 +348,9 @@ void GameController::OnBoxTriggerPrefectLine(BoxBase& box) {
     box.isTriggerPerfect = true;
 }
 
-void GameController::TruePressButton(bool /*isOpponentBox*/) {
+void GameController::TruePressButton(bool isOpponentBox) {
     if (musicController) musicController->SetVolume(RoundMusic::Vocal, 1.0f);
+    if (!isOpponentBox) platform::Services::Haptics().Play(platform::HapticPattern::MediumImpact);
     focusTimer = 0.0f;
 }
 
@@ -422,6 +424,7 @@ void GameController::DecreaseHP(float amount) {
 
 void GameController::MissNote(int lane, float damage) {
     DecreaseHP(damage);
+    if (Character* player = mapData ? mapData->myPlayer.get() : nullptr) player->MissNote(lane);
     PlayTouchAnimMiss(lane, isNoteDownToUp);
     if (musicController) musicController->SetVolume(RoundMusic::Vocal, 0.0f);
     ++missCount;

@@ -104,19 +104,48 @@ void MapData::ChangeInMap(SceneObject* object, Slot slot, const char* logText) {
         return;
     }
     const bool swap = round->IsCharacterSwap();
-    switch (slot) {
-        case Slot::My: (swap ? opPlayer : myPlayer) = figure; break;
-        case Slot::Op: (swap ? myPlayer : opPlayer) = figure; break;
-        case Slot::Companion: companionPlayer = figure; break;
-    }
-    if (music::TickEvent* beat = round->GetBeatEvent()) {
-        Handle<Character> h = figure;
-        beat->Subscribe([h](int bpm) {
-            if (Character* c = h.get()) c->Idle(bpm);
-        });
-    }
+    Handle<Character>* target = &companionPlayer;
+    if (slot == Slot::My) target = swap ? &opPlayer : &myPlayer;
+    if (slot == Slot::Op) target = swap ? &myPlayer : &opPlayer;
+    // The figure that leaves the slot stops idling on the beat.
+    if (Character* old = target->get(); old && old != figure) StopListening(old);
+    *target = figure;
+    ListenToBeat(figure);
     if (slot != Slot::Companion)
         if (HealthBar* bar = round->GetHealthBar()) bar->UpdateBar();
+}
+
+void MapData::ListenToBeat(Character* figure) {
+    IRoundController* round = RoundHooks::Current();
+    music::TickEvent* beat = round ? round->GetBeatEvent() : nullptr;
+    if (!figure || !beat) return;
+    for (const BeatListener& l : beatListeners_)
+        if (l.figure.get() == figure && l.event == beat) return;
+    Handle<Character> h = figure;
+    const auto id = beat->Subscribe([h](int bpm) {
+        if (Character* c = h.get()) c->Idle(bpm);
+    });
+    beatListeners_.push_back({h, beat, id});
+}
+
+void MapData::StopListening(Character* figure) {
+    IRoundController* round = RoundHooks::Current();
+    music::TickEvent* beat = round ? round->GetBeatEvent() : nullptr;
+    std::erase_if(beatListeners_, [&](const BeatListener& l) {
+        const bool dead = !l.figure;
+        if (l.figure.get() != figure && !dead) return false;
+        // Only the event that is still the round's is touched: an older one is gone.
+        if (beat && l.event == beat) beat->Unsubscribe(l.id);
+        return true;
+    });
+}
+
+void MapData::StopListeningAll() {
+    IRoundController* round = RoundHooks::Current();
+    music::TickEvent* beat = round ? round->GetBeatEvent() : nullptr;
+    for (const BeatListener& l : beatListeners_)
+        if (beat && l.event == beat) beat->Unsubscribe(l.id);
+    beatListeners_.clear();
 }
 
 const music::NoteMappingData* MapData::GetNoteMappingData() const {

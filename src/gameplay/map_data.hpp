@@ -82,6 +82,13 @@ public:
     void ChangeOpPlayerInMap(SceneObject* object);
     void ChangeCompanionInMap(SceneObject* object);
 
+    // Beat listening of the stage's figures on the round's beat event: each figure idles on
+    // the beat at most once; a figure that leaves the stage is taken off again.
+    void ListenToBeat(Character* figure);
+    void StopListening(Character* figure);
+    void StopListeningAll();
+    size_t BeatListenerCount() const { return beatListeners_.size(); }
+
     // The stage's note mapping (nullptr when it has none or the asset cannot be read).
     const music::NoteMappingData* GetNoteMappingData() const;
     // The stage's chart for a difficulty (nullptr when it has none).
@@ -92,6 +99,13 @@ public:
 private:
     enum class Slot { My, Op, Companion };
     void ChangeInMap(SceneObject* object, Slot slot, const char* logText);
+
+    struct BeatListener {
+        Handle<Character> figure;
+        music::TickEvent* event = nullptr;
+        music::TickEvent::Id id = 0;
+    };
+    std::vector<BeatListener> beatListeners_;
 
     mutable std::shared_ptr<const music::NoteMappingData> mapping_;
     mutable std::string mappingPath_;

@@ -9,22 +9,16 @@ namespace nf {
 void GameController::AddTick(MapData* stage) {
     music::TickEvent* beat = GetBeatEvent();
     if (!stage || !beat) return;
-    std::vector<Character*> figures;
-    auto add = [&](Character* c) {
-        if (c && std::find(figures.begin(), figures.end(), c) == figures.end()) figures.push_back(c);
-    };
-    add(stage->myPlayer.get());
-    add(stage->opPlayer.get());
-    for (auto& h : stage->myPlayers) add(h.get());
-    for (auto& h : stage->opPlayers) add(h.get());
-    // The companion last, unless it is the opponent too; its alternatives hear no beat.
-    add(stage->companionPlayer.get());
-    for (Character* c : figures) {
-        Handle<Character> h = c;
-        beatSubscriptions.emplace_back(stage, beat->Subscribe([h](int bpm) {
-            if (Character* f = h.get()) f->Idle(bpm);
-        }));
-    }
+    // Each figure idles on the beat once, through its stage (which also moves the listening
+    // along when a figure is changed). The companion's alternatives idle only once they are
+    // brought in.
+    Character* me = stage->myPlayer.get();
+    Character* op = stage->opPlayer.get();
+    stage->ListenToBeat(me);
+    stage->ListenToBeat(op);
+    for (const auto& h : stage->myPlayers) stage->ListenToBeat(h.get());
+    for (const auto& h : stage->opPlayers) stage->ListenToBeat(h.get());
+    stage->ListenToBeat(stage->companionPlayer.get());
     listTick.emplace_back(stage->gameObject());
     for (auto& o : stage->listTick)
         if (o) listTick.push_back(o);
@@ -45,13 +39,8 @@ void GameController::AddTick(MapData* stage) {
 }
 
 void GameController::RemoveTick(MapData* stage) {
-    music::TickEvent* beat = GetBeatEvent();
     if (!stage) return;
-    std::erase_if(beatSubscriptions, [&](const std::pair<Handle<MapData>, music::TickEvent::Id>& s) {
-        if (s.first.get() != stage) return false;
-        if (beat) beat->Unsubscribe(s.second);
-        return true;
-    });
+    stage->StopListeningAll();
     SceneObject* root = stage->gameObject();
     std::erase_if(listTick, [&](const Handle<SceneObject>& h) {
         if (!h || h.get() == root) return true;

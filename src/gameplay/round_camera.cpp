@@ -2,6 +2,7 @@
 // object (the camera flies to it), zooming the stage and the camera, and shakes.
 #include <cmath>
 
+#include "engine/tween/tween_shortcuts.hpp"
 #include "gameplay/chart_actions.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/map_data.hpp"
@@ -15,24 +16,6 @@ namespace {
 constexpr float FOCUS_MOVE_SECONDS = 0.5f;
 // The camera's depth while it follows an object.
 constexpr float CAMERA_Z = -10.0f;
-
-std::function<bool()> AliveCheck(Handle<Transform> t) {
-    return [t] { return static_cast<bool>(t); };
-}
-
-// How far a figure's left and right camera anchors sit from its centre (figures carry no
-// offset of their own yet: the anchors are the centre).
-float CameraOffsetOf(const Character&) { return 0.0f; }
-
-Tween MoveTo(Transform* t, glm::vec3 to, float seconds) {
-    Handle<Transform> h = t;
-    return Tweens::To([h] { return h ? h->position() : glm::vec3(0.0f); },
-                      [h](glm::vec3 p) {
-                          if (Transform* tr = h.get()) tr->SetPosition(p);
-                      },
-                      to, seconds)
-        .SetTarget(t, AliveCheck(h));
-}
 }  // namespace
 
 // ---- zoom ----
@@ -46,15 +29,9 @@ void GameController::SetMapZoom(float zoom, float duration) {
         return;
     }
     Transform* t = stage->transform();
-    Tweens::KillByTarget(t);
+    tw::Kill(t);
     mapScale = zoom + 1.0f;
-    Handle<Transform> h = t;
-    Tweens::To([h] { return h ? h->localScale() : glm::vec3(1.0f); },
-               [h](glm::vec3 v) {
-                   if (Transform* tr = h.get()) tr->SetLocalScale(v);
-               },
-               glm::vec3(s), duration)
-        .SetTarget(t, AliveCheck(h));
+    tw::Scale(t, s, duration);
 }
 
 void GameController::SetCameraZoom(float zoom, float duration) {
@@ -66,14 +43,9 @@ void GameController::SetCameraZoom(float zoom, float duration) {
         Debug::LogError("SetCameraZoom: refused zoom " + std::to_string(zoom));
         return;
     }
-    Tweens::KillByTarget(cam);
-    Handle<Camera> h = cam;
-    Tweens::To([h] { return h ? h->orthographicSize : 0.0f; },
-               [h](float v) {
-                   if (Camera* c = h.get()) c->orthographicSize = v;
-               },
-               *size, duration)
-        .SetTarget(cam, [h] { return static_cast<bool>(h); });
+    tw::Kill(cam);
+    if (duration <= 0.0f) cam->orthographicSize = *size;
+    else tw::OrthoSize(cam, *size, duration);
 }
 
 // ---- following a figure ----
@@ -84,24 +56,26 @@ void GameController::FocusCharacter(Character* character) {
     focusTimer = 0.0f;
     Transform* bg = background ? background->transform() : nullptr;
     if (!bg) return;
-    Tweens::KillByTarget(bg);
-    const glm::vec3 at = bg->position();
+    tw::Kill(bg);
     if (!character || isFocusLocked) {
-        MoveTo(bg, {0.0f, at.y, at.z}, FOCUS_MOVE_SECONDS);
+        tw::MoveX(bg, 0.0f, FOCUS_MOVE_SECONDS);
         return;
     }
-    // The figure's anchors: its centre, and the side towards the other figure.
-    const float cx = character->transform()->position().x;
-    MapData* stage = mapData.get();
-    auto centreX = [](const Handle<Character>& h) { return h ? h->transform()->position().x : 0.0f; };
-    const bool onRight = stage && ((character == stage->myPlayer.get() && stage->opPlayer &&
-                                    cx > centreX(stage->opPlayer)) ||
-                                   (character == stage->opPlayer.get() && stage->myPlayer &&
-                                    cx > centreX(stage->myPlayer)));
-    const float offset = CameraOffsetOf(*character);
-    const float x = onRight ? cx - offset : cx + offset;
-    const float y = 0.0f;
-    MoveTo(bg, {at.x - x, y == 0.0f ? 0.0f : at.y - y, 0.0f}, FOCUS_MOVE_SECONDS);
+    // The figure's anchor on its inner side (towards the other figure) comes to the middle,
+    // or its own focus point when it has one.
+    Character* me = mapData ? mapData->myPlayer.get() : nullptr;
+    Character* op = mapData ? mapData->opPlayer.get() : nullptr;
+    const float cx = character->GetCenterPosition().x;
+    const bool onRight = (character == me && op && cx > op->GetCenterPosition().x) ||
+                         (character == op && me && cx > me->GetCenterPosition().x);
+    float x = onRight ? character->GetLeftPosition().x : character->GetRightPosition().x;
+    float y = 0.0f;
+    if (Transform* point = character->GetFocusTransform()) {
+        x = point->position().x;
+        y = point->position().y;
+    }
+    const glm::vec3 at = bg->position();
+    tw::Move(bg, {at.x - x, y == 0.0f ? 0.0f : at.y - y, 0.0f}, FOCUS_MOVE_SECONDS);
 }
 
 void GameController::FocusCharacter(StageSlot slot) {
@@ -128,15 +102,15 @@ void GameController::FocusObject(SceneObject* target) {
     isFocusingObject = true;
     isFocusObjectArrived = false;
     focusTarget = target;
-    if (background) Tweens::KillByTarget(background->transform());
+    if (background) tw::Kill(background->transform());
     Camera* cam = mainCamera ? mainCamera.get() : Camera::main();
     focusObjectElapsed = 0.0f;
     if (!cam) return;
     const glm::vec3 p = target->transform()->position();
     Transform* ct = cam->transform();
-    Tweens::KillByTarget(ct);
+    tw::Kill(ct);
     Handle<GameController> self = this;
-    MoveTo(ct, {p.x, p.y, CAMERA_Z}, FOCUS_MOVE_SECONDS).OnComplete([self] {
+    tw::Move(ct, {p.x, p.y, CAMERA_Z}, FOCUS_MOVE_SECONDS).OnComplete([self] {
         if (GameController* gc = self.get()) gc->isFocusObjectArrived = true;
     });
 }
@@ -155,7 +129,7 @@ void GameController::FollowFocusObject(float dt) {
     isFocusingObject = isFocusObjectArrived = false;
     focusObjectTime = -1.0f;
     focusTarget = Handle<SceneObject>();
-    if (cam) MoveTo(cam->transform(), {0.0f, 0.0f, CAMERA_Z}, FOCUS_MOVE_SECONDS);
+    if (cam) tw::Move(cam->transform(), {0.0f, 0.0f, CAMERA_Z}, FOCUS_MOVE_SECONDS);
 }
 
 // ---- shakes ----
@@ -169,30 +143,13 @@ bool GameController::ShakeTarget(Transform* target, const std::string& value, bo
     }
     if (shake->TooLong()) Debug::LogError("Screen shake: duration in '" + value + "' is too long, not shaken");
     if (!shake->Runs() || !target) return true;
-    Tweens::KillByTarget(target);
-    Handle<Transform> h = target;
+    tw::Kill(target);
     const float d = shake->duration, k = shake->intensity;
-    if (position)
-        Tweens::Shake([h] { return h ? h->localPosition() : glm::vec3(0.0f); },
-                      [h](glm::vec3 v) {
-                          if (Transform* t = h.get()) t->SetLocalPosition(v);
-                      },
-                      d, glm::vec3(k), ca::SHAKE_VIBRATO, ca::SHAKE_RANDOMNESS, true)
-            .SetTarget(target, AliveCheck(h));
+    if (position) tw::ShakePosition(target, d, glm::vec3(k), ca::SHAKE_VIBRATO, ca::SHAKE_RANDOMNESS);
     if (rotation)
-        Tweens::Shake([h] { return h ? h->localEulerAngles() : glm::vec3(0.0f); },
-                      [h](glm::vec3 v) {
-                          if (Transform* t = h.get()) t->SetLocalEulerAngles(v);
-                      },
-                      d, glm::vec3(k * ca::SHAKE_ROTATION_DEGREES), ca::SHAKE_VIBRATO, ca::SHAKE_RANDOMNESS, true)
-            .SetTarget(target, AliveCheck(h));
-    if (scale)
-        Tweens::Shake([h] { return h ? h->localScale() : glm::vec3(1.0f); },
-                      [h](glm::vec3 v) {
-                          if (Transform* t = h.get()) t->SetLocalScale(v);
-                      },
-                      d, glm::vec3(k), ca::SHAKE_VIBRATO, ca::SHAKE_RANDOMNESS, true)
-            .SetTarget(target, AliveCheck(h));
+        tw::ShakeRotation(target, d, glm::vec3(k * ca::SHAKE_ROTATION_DEGREES), ca::SHAKE_VIBRATO,
+                          ca::SHAKE_RANDOMNESS);
+    if (scale) tw::ShakeScale(target, d, glm::vec3(k), ca::SHAKE_VIBRATO, ca::SHAKE_RANDOMNESS);
     return true;
 }
 

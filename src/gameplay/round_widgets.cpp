@@ -4,13 +4,9 @@
 
 #include "engine/text/text_format.hpp"
 #include "engine/ui/graphic.hpp"
+#include "gameplay/chart_actions.hpp"
 
 namespace nf {
-
-namespace {
-constexpr int SHAKE_VIBRATO = 10;
-constexpr float SHAKE_RANDOMNESS = 90.0f;
-}  // namespace
 
 // ---- GameCounter ----
 
@@ -72,7 +68,7 @@ void ShakeRandom::OnEnable() {
     };
     Tweens::CreateSequence()
         .AppendInterval(delay)
-        .Append(Tweens::Shake(get, set, timeShake, strengthRotate, SHAKE_VIBRATO, SHAKE_RANDOMNESS, true))
+        .Append(Tweens::Shake(get, set, timeShake, strengthRotate, chart_actions::SHAKE_VIBRATO, chart_actions::SHAKE_RANDOMNESS, true))
         .AsTween()
         .SetLoops(REPEATS)
         .SetTarget(this, [t] { return static_cast<bool>(t); });

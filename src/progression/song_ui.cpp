@@ -64,13 +64,13 @@ Coroutine SongPlaySequence::Run(PlayRequest request) {
     const LevelController* lc = LevelController::ins();
     if (lc && !lc->GetCurrentSong().isIncludeInBuild) {
         Debug::Log(kFromServerLog);
-        AssetDeliveryDownload& download = AssetDeliveryDownload::Instance();
-        download.LoadPack(lc->GetCurrentSong());
-        while (!download.isDone) {
+        AssetDeliveryDownload* download = AssetDeliveryDownload::Instance();
+        if (download) download->LoadPack(lc->GetCurrentSong());
+        while (download && !download->isDone) {
             co_yield nullptr;
-            ShellPort::ShowLoadingText(download.statusText);
+            ShellPort::ShowLoadingText(download->statusText);
         }
-        if (!download.HasLoadedMap()) {
+        if (!download || !download->HasLoadedMap()) {
             // The mode, song and difficulty stay in the play context; the player stays here.
             PlayerNotice::Get().ShowToast(kAssetFailToast);
             ShellPort::EndSceneLoading();

@@ -22,6 +22,10 @@ public:
     virtual void ShowRewardedAd(Callback success, Callback fail, Callback skip, bool hideLoading);
     // onShown(true) and later onClose when an interstitial shows; onShown(false) otherwise.
     virtual void ShowAdsAndLoading(bool mainPlacement, ShownCallback onShown, Callback onClose);
+    // App-open advert: onLoaded runs when one has loaded (a failed load never calls back);
+    // ShowAdIfAvailable shows a loaded one. Without an advert network nothing ever loads.
+    virtual void AppOpen_LoadAd(Callback onLoaded) { (void)onLoaded; ++appOpenLoadRequests; }
+    virtual void AppOpen_ShowAdIfAvailable(bool /*force*/) { ++appOpenShowRequests; }
     // The rewarded interstitial of the revive screens: success when watched, fail when none
     // could be shown, skip when closed early. The stand-in has none: fail at once.
     virtual void ShowRewardedInterstitialAd(Callback success, Callback fail, Callback skip);
@@ -31,6 +35,8 @@ public:
     virtual void hideBannerView(bool /*force*/) { bannerShown = false; }
 
     int interstitialRequests = 0;
+    int appOpenLoadRequests = 0;
+    int appOpenShowRequests = 0;
     bool bannerShown = false;
 };
 

@@ -35,7 +35,7 @@ struct CommandLine {
     // What the run uses when the option was not given.
     static constexpr long long kHeadlessFrames = 600;
     static constexpr float kDefaultDt = 1.0f / 60.0f;
-    static constexpr const char* kDefaultScene = "Showcase";
+    static constexpr const char* kDefaultScene = "Home";
     // Bounds of the numeric options.
     static constexpr long long kMaxFrames = 100000000;
     static constexpr float kMaxDt = 10.0f;

@@ -32,8 +32,9 @@ void RegisterAll() {
     // folder up to the round, and each folder above it adds its own call here.
     nf::gameplay::RegisterRoundAndBelow();
     RegisterModeComponents();
-    // The shell's components, and its overlays and toasts behind the lower folders' calls.
+    // The shell's components, and its overlays, popups and toasts behind the lower folders' calls.
     RegisterShellComponents();
+    RegisterShellScreenComponents();
     // The engine's example scenes stay reachable with --scene Showcase / Demo.
     examples::RegisterExampleComponents();
     RegisterStageToolComponents();

@@ -219,7 +219,7 @@ TEST(SdlAppExecutable, ScreenshotUnderXvfb) {
     if (!fs::exists(kExe)) GTEST_SKIP() << "notefall is not built";
     if (RunCommand("command -v xvfb-run").code != 0) GTEST_SKIP() << "xvfb-run is not installed";
     fs::path shot = TempDir("xvfb") / "frame.png";
-    Result r = test::RunNotefallUnderXvfb(" --software --no-audio --frames 20", shot);
+    Result r = test::RunNotefallUnderXvfb(" --scene Showcase --software --no-audio --frames 20", shot);
     if (test::XvfbDidNotStart(r)) GTEST_SKIP() << "Xvfb did not start: " << r.output;
     ASSERT_EQ(r.code, 0) << r.output;
     InstallSdlImageCodec();

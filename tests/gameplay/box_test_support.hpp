@@ -13,6 +13,7 @@
 #include "gameplay/map_data.hpp"
 #include "gameplay/round_hooks.hpp"
 #include "music/bpm_tick.hpp"
+#include "support/figure_animator.hpp"
 #include "music/chart_event.hpp"
 
 namespace nf::testing {
@@ -136,8 +137,8 @@ struct RoundFixture {
         round = r->AddComponent<FakeRound>();
         SceneObject* stage = SceneObject::Create("Stage");
         map = stage->AddComponent<MapData>();
-        me = SceneObject::Create("Me", stage)->AddComponent<Character>();
-        op = SceneObject::Create("Op", stage)->AddComponent<Character>();
+        me = nf::test::MakeFigure("Me", stage);
+        op = nf::test::MakeFigure("Op", stage);
         me->icon = "me";
         me->iconDie = "me-die";
         op->icon = "op";

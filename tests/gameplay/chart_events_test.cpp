@@ -1,5 +1,5 @@
 // Chart actions in the round: reading their values, zooms, scroll speed, shakes, figure
-// changes, animations, lyrics, the object focus, beats and time skips.
+// changes, animations, lyrics, the figure and object focus, beats and time skips.
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -10,6 +10,7 @@
 #include "gameplay/map_data.hpp"
 #include "gameplay/text_animation.hpp"
 #include "round_fixture.hpp"
+#include "support/figure_animator.hpp"
 
 namespace nf::test {
 namespace {
@@ -78,7 +79,9 @@ TEST(ChartActionValues, ShakeValuesAreReadInvariantly) {
                           {"0,0.2", true, 0.0f, 0.2f, false},  {"0.5,0", true, 0.5f, 0.0f, false},
                           {"0.5,abc", true, 0.5f, 0.0f, false}, {"5e14,0.5", true, 5e14f, 0.5f, false},
                           {"600,0.5", true, 600.0f, 0.5f, true}, {"", false, 0, 0, false},
-                          {"0.5", false, 0, 0, false}};
+                          {"0.5", false, 0, 0, false},
+                          {"0,5,2", true, 0.0f, 5.0f, false},  // a comma decimal is two values
+                          {"abc,0.2", true, 0.0f, 0.2f, false}, {"0.5,", true, 0.5f, 0.0f, false}};
     for (const Case& c : cases) {
         const auto s = ca::ReadShake(c.text);
         ASSERT_EQ(s.has_value(), c.hasComma) << c.text;
@@ -143,14 +146,16 @@ protected:
         return false;
     }
 
-    Character* Figure(const std::string& name) {
-        SceneObject* o = SceneObject::Create(name, gc->mapData->gameObject());
-        o->AddComponent<SpriteRenderer>();
-        return o->AddComponent<Character>();
+    Character* Figure(const std::string& name, const std::vector<std::string>& poses = FourDirectionPoses()) {
+        return MakeFigure(name, gc->mapData->gameObject(), poses);
     }
+
+    // The stage is ready but the round has not started: no focus switches on its own.
+    void Hold() { LoadHeld(MakeChart(Singles(4, 3.0f, 0.5f))); }
 
     Transform* Stage() { return gc->mapData->transform(); }
     Camera* Cam() { return gc->mainCamera.get(); }
+    float BackgroundX() { return gc->background->transform()->position().x; }
 };
 
 TEST_F(ChartEventRoundTest, EmptyCameraZoomScalesStageAndCameraOverOneBeat) {
@@ -180,12 +185,40 @@ TEST_F(ChartEventRoundTest, ZoomRefusalsKeepStageAndCamera) {
         EXPECT_FLOAT_EQ(Stage()->localScale().x, scale);
         EXPECT_FLOAT_EQ(Cam()->orthographicSize, size);
     }
-    gc->SetCameraZoom(-1.0f, 0.0f);  // the animation tool's way in
-    h->Step(2);
-    EXPECT_FLOAT_EQ(Cam()->orthographicSize, size);
     gc->SetMapZoom(-3.0f, 0.0f);
     h->Step(2);
     EXPECT_FLOAT_EQ(Stage()->localScale().x, gc->baseMapScale * 0.5f);
+}
+
+TEST_F(ChartEventRoundTest, CameraZoomDividesTheBaseSizeAndRefusesMinusOne) {
+    // The animation tool's way in: straight to SetCameraZoom.
+    Hold();
+    const float base = gc->baseCameraSize;
+    ASSERT_GT(base, 0.0f);
+    struct Case {
+        float zoom;
+        float size;  // expected size; < 0: unchanged
+        bool error;
+    };
+    const Case cases[] = {{0.0f, base, false},        {1.0f, base / 2.0f, false}, {0.03f, base / 1.03f, false},
+                          {-0.5f, base * 2.0f, false}, {-1.0f, -1.0f, true},       {std::nanf(""), -1.0f, true}};
+    for (const Case& c : cases) {
+        gc->SetCameraZoom(0.25f, 0.0f);
+        const float before = Cam()->orthographicSize;
+        logs.clear();
+        gc->SetCameraZoom(c.zoom, 0.0f);
+        const float expect = c.size < 0.0f ? before : c.size;
+        EXPECT_NEAR(Cam()->orthographicSize, expect, 1e-4f) << c.zoom;
+        EXPECT_EQ(LoggedAt(LogLevel::Error), c.error) << c.zoom;
+    }
+    // Over time: halfway through one second the size is on its way.
+    gc->SetCameraZoom(0.0f, 0.0f);
+    gc->SetCameraZoom(1.0f, 1.0f);
+    h->Step(30, kFrame);
+    EXPECT_LT(Cam()->orthographicSize, base);
+    EXPECT_GT(Cam()->orthographicSize, base / 2.0f);
+    h->Step(40, kFrame);
+    EXPECT_NEAR(Cam()->orthographicSize, base / 2.0f, 1e-4f);
 }
 
 TEST_F(ChartEventRoundTest, ScrollSpeedAtOnceAndOverASecond) {
@@ -263,19 +296,29 @@ TEST_F(ChartEventRoundTest, ObjectFocusFollowsTwoSecondsFromArrivalAndReturnsInH
     EXPECT_NEAR(back, 0.5f, 2.5f * kFrame);
 }
 
-TEST_F(ChartEventRoundTest, LockedFocusKeepsTheStageCentred) {
-    Play();
-    Character* me = Figure("Me");
-    me->transform()->SetPosition({2.0f, -3.0f, 0.0f});
-    gc->mapData->myPlayer = me;
+TEST_F(ChartEventRoundTest, FocusFramesTheFigureFromItsInnerSideAndTheLockCentres) {
+    Hold();
+    MapData* stage = gc->GetMapData();
+    Character* hero = stage->myPlayer.get();  // stands on the right
+    Character* rival = stage->opPlayer.get();
+    ASSERT_GT(hero->GetCenterPosition().x, rival->GetCenterPosition().x);
+    gc->FocusCharacter(hero);
+    const float expectHero = -hero->GetLeftPosition().x;  // its left anchor comes to the middle
+    h->Step(40, kFrame);
+    EXPECT_NEAR(BackgroundX(), expectHero, 1e-3f);
+    gc->FocusCharacter(rival);
+    h->Step(40, kFrame);
+    EXPECT_NEAR(rival->GetRightPosition().x, 0.0f, 1e-3f);
     gc->LockFocusCharacter();
-    gc->FocusCharacter(me);
-    h->Step(60);
-    EXPECT_NEAR(gc->background->transform()->position().x, 0.0f, 1e-5f);
+    h->Step(40, kFrame);
+    EXPECT_NEAR(BackgroundX(), 0.0f, 1e-4f);
+    gc->FocusCharacter(hero);  // held in the centre while locked
+    h->Step(40, kFrame);
+    EXPECT_NEAR(BackgroundX(), 0.0f, 1e-4f);
     gc->UnlockFocusCharacter();
-    gc->FocusCharacter(me);
-    h->Step(60);
-    EXPECT_NEAR(me->transform()->position().x, 0.0f, 1e-4f);  // the stage slid the figure to the centre
+    gc->FocusCharacter(StageSlot::MyPlayer);  // the chart's way in: by slot
+    h->Step(40, kFrame);
+    EXPECT_NEAR(BackgroundX(), expectHero, 1e-3f);
 }
 
 TEST_F(ChartEventRoundTest, ChangeCharacterSwapsInTheAlternativeByName) {
@@ -305,17 +348,21 @@ TEST_F(ChartEventRoundTest, ChangeCharacterSwapsInTheAlternativeByName) {
     ASSERT_EQ(gc->mapData->opPlayers.size(), 2u);  // the old one joined the list
     EXPECT_EQ(gc->mapData->opPlayers[1].get(), op);
 
+    gc->mapData->companionPlayer = Handle<Character>();
     Fire(TriggerType::Change_Character, "pal", "Rival");  // no companion on the stage: nothing
     EXPECT_EQ(gc->mapData->companionPlayer.get(), nullptr);
 }
 
 TEST_F(ChartEventRoundTest, PlayAnimationFindsTheRoleAndLyricsFindTheirText) {
     Play();
-    Character* pal = Figure("Pal");
+    Character* pal = Figure("Pal", {"Cheer"});
     gc->mapData->companionPlayer = pal;
     Fire(TriggerType::Play_Animation, "Cheer", "PAL ");
     EXPECT_TRUE(Logged("Anim to play: Cheer charcter PAL ", LogLevel::Info));
     EXPECT_FALSE(LoggedAt(LogLevel::Warning));
+    h->Step(1);
+    EXPECT_EQ(pal->animator->GetCurrentAnimatorStateInfo(0).name, "Cheer");
+    gc->mapData->opPlayer = Handle<Character>();
     Fire(TriggerType::Play_Animation, "Cheer", "0");  // the opponent role: none on this stage
     EXPECT_TRUE(Logged("Can not find character to play animation", LogLevel::Warning));
 

@@ -27,7 +27,7 @@ std::vector<std::string> Names(const std::vector<nf::Handle<Character>>& list) {
 
 Character* Figure(const std::string& name, SceneObject* parent, std::vector<std::string> tags = {},
                   std::string tag = "") {
-    Character* c = SceneObject::Create(name, parent)->AddComponent<Character>();
+    Character* c = nf::test::MakeFigure(name, parent);
     c->tags = std::move(tags);
     c->tag = std::move(tag);
     return c;
@@ -87,7 +87,7 @@ TEST(StageChange, ChartEventChangesTheRightSlot) {
         EXPECT_EQ(!f.bar->myIconSprite.empty(), c.redraws);
         // The new figure idles on the beat; the lists are left alone.
         f.round->beat.Raise(128);
-        EXPECT_EQ(fresh->lastIdleBpm, 128);
+        EXPECT_FLOAT_EQ(fresh->currentBpm, 128.0f);
         EXPECT_EQ(f.map->myPlayers.size(), 1u);
         EXPECT_EQ(f.map->opPlayers.size(), 1u);
     }
@@ -161,8 +161,8 @@ TEST(StageSwap, PairSwapPlacesScalesAndOrder) {
         b->isHeroPrefab = c.bHero;
         a->characterSelectionScale = c.aSel;
         b->characterSelectionScale = c.bSel;
-        a->sortingOrder = 3;
-        b->sortingOrder = 7;
+        a->SetSortingOrder(3);
+        b->SetSortingOrder(7);
         b->transform()->SetLocalScale({-2.0f, 2.0f, 1.0f});
         SceneObject* foot = SceneObject::Create("Foot", a->gameObject());
         foot->transform()->SetLocalPosition({0.0f, -1.0f, 0.0f});
@@ -238,6 +238,32 @@ TEST(StageContent, MappingAndChartsFromContentFiles) {
     }
     nf::files::SetContentPath(old);
     fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StageChange, AReplacedFigureStopsIdlingOnTheBeat) {
+    RoundFixture f;
+    f.map->ListenToBeat(f.me);
+    f.map->ListenToBeat(f.me);   // once per figure
+    f.map->ListenToBeat(f.op);
+    EXPECT_EQ(f.round->beat.Count(), 2u);
+    Character* first = Figure("First", f.map->gameObject());
+    Character* second = Figure("Second", f.map->gameObject());
+    f.map->ChangeMyPlayerInMap(first->gameObject());
+    f.map->ChangeMyPlayerInMap(second->gameObject());
+    // Each change takes the leaving figure off the beat: the count does not grow.
+    EXPECT_EQ(f.round->beat.Count(), 2u);
+    EXPECT_EQ(f.map->BeatListenerCount(), 2u);
+    f.round->beat.Raise(128);
+    EXPECT_FLOAT_EQ(second->currentBpm, 128.0f);
+    EXPECT_FLOAT_EQ(f.op->currentBpm, 128.0f);
+    EXPECT_FLOAT_EQ(f.me->currentBpm, 0.0f);
+    EXPECT_FLOAT_EQ(first->currentBpm, 0.0f);
+    f.map->StopListeningAll();
+    EXPECT_EQ(f.round->beat.Count(), 0u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "activity/game_activity_center.hpp"
 #include "engine/core/harness.hpp"
 #include "engine/core/process_state.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/store/files.hpp"
 #include "engine/store/prefs.hpp"
 #include "foundation/game_constants.hpp"
@@ -87,11 +88,20 @@ protected:
     }
 
     void TearDown() override {
+        for (const char* name : kMarkerScenes) SceneManager::UnregisterScene(name);
         h.reset();
         PlayerPrefs::Close();
         ProcessState::ResetAll();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
+    }
+
+    // The scenes a round leaves to, each built as one object "<name>Marker" (until the test
+    // ends: the real screens of these names belong to other tests of the binary).
+    static constexpr const char* kMarkerScenes[] = {"Home", "LevelSelect2", "week-event"};
+    void UseMarkerScenes() {
+        for (const char* name : kMarkerScenes)
+            SceneManager::RegisterScene(name, [n = std::string(name)] { SceneObject::Create(n + "Marker"); });
     }
 
     // Loads the play scene with this chart; the round starts on the next frames.

@@ -13,8 +13,7 @@ class NavigationTest : public RoundTest {
 protected:
     void SetUp() override {
         RoundTest::SetUp();
-        for (const char* name : {"Home", "LevelSelect2", "week-event"})
-            SceneManager::RegisterScene(name, [n = std::string(name)] { SceneObject::Create(n + "Marker"); });
+        UseMarkerScenes();
         ProgressionReporter::Instance().SetSink(nullptr);
     }
     void TearDown() override {

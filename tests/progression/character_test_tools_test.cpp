@@ -8,6 +8,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/harness.hpp"
 #include "progression/character_test_tools.hpp"
+#include "support/figure_animator.hpp"
 
 namespace nf {
 namespace {
@@ -18,7 +19,7 @@ protected:
 };
 
 TEST_F(CharacterToolsTest, KeysPickTheModeAndArrowsPose) {
-    auto* figure = SceneObject::Create("Hero")->AddComponent<Character>();
+    Character* figure = test::MakeFigure("Hero");
     SceneObject::Create("Driver")->AddComponent<TestCharacterController>();
     auto* driver = FindObjectOfType<TestCharacterController>();
     h.Step(1);

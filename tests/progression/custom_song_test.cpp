@@ -217,6 +217,7 @@ protected:
         WriteClickTrack(song_, 120.f, 8.f);
     }
     void TearDown() override {
+        SceneManager::UnregisterScene("Game");
         AdsManager::SetInstance(nullptr);
         LevelController::Destroy();
         platform::FilePicker::Main().ResetForTests();

@@ -8,13 +8,13 @@
 #include "platform/remote_values.hpp"
 #include "services/remote_config.hpp"
 #include "shell/screen_layout.hpp"
-#include "shell_fixture.hpp"
+#include "shell_widget_fixture.hpp"
 
 namespace {
 
 using nf::SceneObject;
 
-class LayoutTest : public nf::test::ShellTest {};
+class LayoutTest : public nf::test::ShellWidgetTest {};
 
 TEST_F(LayoutTest, ScalerMatchesWidthOnTallScreensAndHeightOnWideOnes) {
     struct Case {

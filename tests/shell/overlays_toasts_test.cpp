@@ -7,17 +7,17 @@
 #include "shell/loading_overlays.hpp"
 #include "shell/shell_registration.hpp"
 #include "shell/toasts.hpp"
-#include "shell_fixture.hpp"
+#include "shell_widget_fixture.hpp"
 
 namespace {
 
 using nf::SceneObject;
 namespace sh = nf::shell;
 
-class OverlayTest : public nf::test::ShellTest {
+class OverlayTest : public nf::test::ShellWidgetTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        ShellWidgetTest::SetUp();
         nf::RegisterShellComponents();
     }
     std::string SceneText() const { return sh::SceneLoading::Current()->loadingText->text; }

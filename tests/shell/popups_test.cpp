@@ -8,13 +8,13 @@
 #include "foundation/game_constants.hpp"
 #include "platform/links.hpp"
 #include "shell/popups.hpp"
-#include "shell_fixture.hpp"
+#include "shell_widget_fixture.hpp"
 
 namespace {
 
 using nf::SceneObject;
 
-class PopupTest : public nf::test::ShellTest {
+class PopupTest : public nf::test::ShellWidgetTest {
 protected:
     nf::CommonPopup* MakeCommon() {
         SceneObject* root = SceneObject::CreateUI("Popup");

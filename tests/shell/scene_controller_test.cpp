@@ -11,7 +11,7 @@
 #include "foundation/player_notice.hpp"
 #include "gameplay/scene_controller.hpp"
 #include "services/ads_manager.hpp"
-#include "shell_fixture.hpp"
+#include "shell_widget_fixture.hpp"
 #include "support/recording_shell_port.hpp"
 
 namespace {
@@ -51,10 +51,10 @@ public:
     bool loaded = true;
 };
 
-class SceneControlTest : public nf::test::ShellTest {
+class SceneControlTest : public nf::test::ShellWidgetTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
+        ShellWidgetTest::SetUp();
         CountTrigger::fired = 0;
         shell.emplace();
         nf::AdsManager::SetInstance(nullptr);
@@ -74,7 +74,7 @@ protected:
         nf::LevelController::Destroy();
         nf::AdsManager::SetInstance(nullptr);
         shell.reset();
-        ShellTest::TearDown();
+        ShellWidgetTest::TearDown();
     }
     void StepSeconds(float s) { h->Step(static_cast<int>(s * 60.0f) + 1, 1.0f / 60.0f); }
     // Registers a pack loader and starts a song that comes in an asset pack on this screen.

@@ -11,14 +11,14 @@
 #include "shell/setting_controller.hpp"
 #include "shell/widget_animations.hpp"
 #include "shell/widgets.hpp"
-#include "shell_fixture.hpp"
+#include "shell_widget_fixture.hpp"
 
 namespace {
 
 using nf::SettingController;
 using nf::SettingStore;
 
-class SettingsTest : public nf::test::ShellTest {
+class SettingsTest : public nf::test::ShellWidgetTest {
 protected:
     SettingController* Panel() {
         nf::SceneObject* obj = nf::SceneObject::Create("Settings");

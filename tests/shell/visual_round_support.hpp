@@ -3,6 +3,7 @@
 // screen, what the draw list holds there, and a round of the packaged song with the real art.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 
@@ -47,6 +48,21 @@ inline std::string DrawnWord(const render::DrawList& list, render::Rect* rect = 
                 return t->text;
             }
     return "";
+}
+
+// The colour of a short box's arrow rim (a point inside the box, off the white arrow) in a
+// frame read back from the window: near the lane's colour.
+inline void ExpectLaneRim(const render::Image& img, const GameController& gc, const BoxBase& box) {
+    static const std::array<std::array<int, 3>, 4> kLane = {
+        {{0xc2, 0x4b, 0xff}, {0x27, 0xc6, 0xf5}, {0x3e, 0xe0, 0x7a}, {0xff, 0x4d, 0x6a}}};
+    const glm::vec2 at = IconOnScreen(gc, box);
+    // A short box's arrow is 1.36 world units wide; the camera shows 2 x 5.69 units of height.
+    const float rim = 0.35f * 1.36f * float(img.height) / (2.0f * 5.69f);
+    const auto p = img.At(int(at.x - rim), img.height - 1 - int(at.y - rim));
+    const auto& want = kLane[size_t(box.lane)];
+    EXPECT_NEAR(int(p.r), want[0], 40) << "lane " << box.lane;
+    EXPECT_NEAR(int(p.g), want[1], 40) << "lane " << box.lane;
+    EXPECT_NEAR(int(p.b), want[2], 40) << "lane " << box.lane;
 }
 
 class VisualRoundTest : public RoundTest {

@@ -8,13 +8,13 @@
 #include "foundation/game_constants.hpp"
 #include "shell/widget_animations.hpp"
 #include "shell/widgets.hpp"
-#include "shell_fixture.hpp"
+#include "shell_widget_fixture.hpp"
 
 namespace {
 
 using nf::SceneObject;
 
-class WidgetsTest : public nf::test::ShellTest {
+class WidgetsTest : public nf::test::ShellWidgetTest {
 protected:
     struct Picker {
         nf::CustomSelectOptionUI* ui;
@@ -205,7 +205,7 @@ TEST_F(WidgetsTest, ImageAnimateShowsEachFrameOnceWithoutLoopAndStopShowsTheLast
 
 namespace {
 
-class ShowAnimTest : public nf::test::ShellTest {};
+class ShowAnimTest : public nf::test::ShellWidgetTest {};
 
 TEST_F(ShowAnimTest, ZoomOutStartsInvisibleAndGrowsOnEveryEnable) {
     nf::SceneObject* o = nf::SceneObject::CreateUI("Panel");

@@ -64,23 +64,13 @@ TEST_F(WindowRoundTest, WindowShowsBoxesAndTheJudgementText) {
     }
     ASSERT_FALSE(word.empty()) << "no judgement word drawn";
     ASSERT_NE(shown, nullptr) << "no player box on screen";
-    const glm::vec2 at = IconOnScreen(*gc, *shown);
     auto img = app->window().renderer().ReadPixels();
     ASSERT_TRUE(img.has_value());
     // Kept for a look by eye: the test's folder holds the frame checked.
     app->window().SaveScreenshot((dir / "played_round.png").string());
     if (const char* keep = std::getenv("NF_VISUAL_SHOT")) app->window().SaveScreenshot(keep);
     auto pixel = [&](float x, float y) { return img->At(int(x), img->height - 1 - int(y)); };
-    // The arrow's rim (a point inside the box, off the white arrow) has the lane's colour.
-    static const std::array<std::array<int, 3>, 4> kLane = {
-        {{0xc2, 0x4b, 0xff}, {0x27, 0xc6, 0xf5}, {0x3e, 0xe0, 0x7a}, {0xff, 0x4d, 0x6a}}};
-    // A short box's arrow is 1.36 world units wide; the camera shows 2 x 5.69 units of height.
-    const float rim = 0.35f * 1.36f * float(img->height) / (2.0f * 5.69f);
-    const auto p = pixel(at.x - rim, at.y - rim);
-    const auto& want = kLane[size_t(shown->lane)];
-    EXPECT_NEAR(int(p.r), want[0], 40) << "lane " << shown->lane;
-    EXPECT_NEAR(int(p.g), want[1], 40);
-    EXPECT_NEAR(int(p.b), want[2], 40);
+    ExpectLaneRim(*img, *gc, *shown);
     // Some pixel in the word's box differs from the background.
     const auto bg = pixel(8.0f, 8.0f);
     int changed = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // A shell port for tests below the shell: keeps what the lower folders asked of the shell
-// (toasts in order, the overlay's state, the scene loading screen's state and text) and answers the
+// (toasts and popups in order, the overlay's state, the scene loading screen's state and text) and answers the
 // image-cache question from the persistent data folder. Registered while it lives.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -14,7 +15,13 @@
 namespace nf::test {
 
 struct RecordingShellPort : IShellPort {
+    struct Popup {
+        std::string title, text, button;
+        std::function<void()> onButton;
+    };
     std::vector<std::string> toasts;
+    std::vector<Popup> popups;
+    bool hasPopups = true;  // false: answers as a shell without popups
     bool overlayShown = false;
     float lastFadeSeconds = 0.0f;
     std::string overlayText;
@@ -30,6 +37,12 @@ struct RecordingShellPort : IShellPort {
     RecordingShellPort& operator=(const RecordingShellPort&) = delete;
 
     void ShowToast(const std::string& text) override { toasts.push_back(text); }
+    bool ShowPopup(const std::string& title, const std::string& text, const std::string& button,
+                   std::function<void()> onButton) override {
+        if (!hasPopups) return false;
+        popups.push_back({title, text, button, std::move(onButton)});
+        return true;
+    }
     void StartLoading(float seconds) override {
         overlayShown = true;
         lastFadeSeconds = seconds;

@@ -87,6 +87,7 @@ bool refuseUnknown(const std::string& name) {
 }  // namespace
 
 void SceneManager::RegisterScene(const std::string& name, Builder builder) { st().builders[name] = std::move(builder); }
+void SceneManager::UnregisterScene(const std::string& name) { st().builders.erase(name); }
 
 bool SceneManager::SceneExists(const std::string& name) {
     if (name.empty()) return false;

@@ -37,6 +37,8 @@ struct SceneManager {
     using Builder = std::function<void()>;
     // Builders create objects with SceneObject::Create etc.; they run with the new scene active.
     static void RegisterScene(const std::string& name, Builder builder);
+    // Drops a registered builder: the name is a scene file's again, or no scene.
+    static void UnregisterScene(const std::string& name);
     static bool SceneExists(const std::string& name);
 
     static bool LoadScene(const std::string& name);
