@@ -28,8 +28,10 @@ public:
             startGame_(song, mode, difficulty, tryWeek, prepare);
             return;
         }
+        // Without the shell's routine: the loading screen is up while the play scene loads.
         ShellPort::StartSceneLoading();
         SceneManager::LoadScene(LevelController::GetSceneGameName());
+        ShellPort::EndSceneLoading();
     }
     static void SetStartGame(StartGameFn fn) { startGame_ = std::move(fn); }
 
