@@ -5,6 +5,7 @@
 #include "progression/character_select.hpp"
 #include "progression/custom_song_converter.hpp"
 #include "progression/mode_locker.hpp"
+#include "progression/song_ui.hpp"
 
 namespace nf {
 
@@ -12,6 +13,7 @@ void RegisterProgressionComponents() {
     ComponentRegistry::Register<RhythmDataConverter>("RhythmDataConverter");
     ComponentRegistry::Register<CharacterSelect>("CharacterSelect");
     RegisterModeLockComponents();
+    RegisterSongListComponents();
 }
 
 }  // namespace nf

@@ -1,6 +1,7 @@
 #pragma once
-// Registers the component types of the custom-song preparation and the character-select
-// screen it opens, so scene files can name them.
+// Registers the progression folder's component types (the custom-song preparation, the
+// character-select screen, the mode locks, the free-play list and week selector), so scene
+// files can name them.
 namespace nf {
 
 void RegisterProgressionComponents();

@@ -1,12 +1,11 @@
 #include "tools/test_song_maker.hpp"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "engine/store/files.hpp"
+#include "tools/song_render.hpp"
 
 namespace nf::tools {
 
@@ -307,31 +306,7 @@ bool WriteTestSong(const std::filesystem::path& contentDir, const TestSongSpec& 
     fs::create_directories(contentDir / "MusicData", ec);
     fs::create_directories(contentDir / "Level", ec);
     const std::vector<float> pcm = SynthesiseTestSong(spec);
-    const fs::path audio = contentDir / "MusicData" / (spec.id + ".mp3");
-    const fs::path tmp = contentDir / "MusicData" / (spec.id + ".mp3.tmp");
-    SF_INFO info{};
-    info.samplerate = spec.sampleRate;
-    info.channels = 1;
-    info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
-    SNDFILE* f = sf_open(tmp.c_str(), SFM_WRITE, &info);
-    if (!f) {
-        error = std::string("cannot write MP3: ") + sf_strerror(nullptr);
-        return false;
-    }
-    double quality = 0.4;  // 0 best .. 1 smallest
-    sf_command(f, SFC_SET_COMPRESSION_LEVEL, &quality, sizeof quality);
-    const sf_count_t written = sf_writef_float(f, pcm.data(), static_cast<sf_count_t>(pcm.size()));
-    sf_close(f);
-    if (written != static_cast<sf_count_t>(pcm.size())) {
-        error = "short MP3 write";
-        fs::remove(tmp, ec);
-        return false;
-    }
-    fs::rename(tmp, audio, ec);
-    if (ec) {
-        error = "cannot place " + audio.string() + ": " + ec.message();
-        return false;
-    }
+    if (!WriteMp3(contentDir / "MusicData" / (spec.id + ".mp3"), pcm, spec.sampleRate, &error)) return false;
     auto write = [&](const fs::path& p, const nlohmann::json& j) {
         if (!files::WriteFileAtomic(p, j.dump(1) + "\n")) {
             error = "cannot write " + p.string();
@@ -343,7 +318,7 @@ bool WriteTestSong(const std::filesystem::path& contentDir, const TestSongSpec& 
            write(contentDir / "Level" / (spec.id + "-easy.json"), BuildTestChart(spec, 0)) &&
            write(contentDir / "Level" / (spec.id + "-hard.json"), BuildTestChart(spec, 2)) &&
            write(contentDir / "Level" / (spec.id + "_events.json"), BuildTestEvents(spec)) &&
-           write(contentDir / "MusicData" / "SongData.json", BuildTestSongList(spec));
+           write(contentDir / "MusicData" / "TestSongData.json", BuildTestSongList(spec));
 }
 
 }  // namespace nf::tools

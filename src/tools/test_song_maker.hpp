@@ -44,7 +44,7 @@ nlohmann::json BuildTestEvents(const TestSongSpec& spec);
 nlohmann::json BuildTestSongList(const TestSongSpec& spec);
 
 // Writes MusicData/<id>.mp3, Level/<id>.json (+ "-easy", "-hard"), Level/<id>_events.json
-// and MusicData/SongData.json under contentDir. False with a reason on failure.
+// and MusicData/TestSongData.json under contentDir. False with a reason on failure.
 bool WriteTestSong(const std::filesystem::path& contentDir, const TestSongSpec& spec, std::string& error);
 
 }  // namespace nf::tools

@@ -88,6 +88,24 @@ struct InputFixture : ::testing::Test {
     }
 };
 
+SDL_Event Wheel(int x, int y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.x = x;
+    e.wheel.y = y;
+    e.wheel.direction = direction;
+    return e;
+}
+
+TEST_F(InputFixture, WheelStepsAddUpWithinAFrameAndClearOnTheNext) {
+    InputSnapshot s = Frame({Wheel(0, -1), Wheel(0, -2), Wheel(1, 0)});
+    EXPECT_EQ(s.mouseScrollDelta, glm::vec2(1, -3));
+    EXPECT_TRUE(s.touches.empty()) << "a wheel is no touch";
+    EXPECT_EQ(Frame({Wheel(0, 2, SDL_MOUSEWHEEL_FLIPPED)}).mouseScrollDelta, glm::vec2(0, -2))
+        << "a flipped wheel reports the direction the player means";
+    EXPECT_EQ(Frame({}).mouseScrollDelta, glm::vec2(0, 0));
+}
+
 TEST_F(InputFixture, MouseIsTouchZeroThroughItsPhases) {
     InputSnapshot s = Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 100, 960 - 200)});
     ASSERT_EQ(s.touches.size(), 1u);

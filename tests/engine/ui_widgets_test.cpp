@@ -140,6 +140,34 @@ TEST(UiScrollRect, DragScrollsWithoutClickingAndInertiaStaysClamped) {
     EXPECT_GE(s.scroll->verticalNormalizedPosition(), -1e-5f);
 }
 
+TEST(UiScrollRect, MouseWheelOverTheViewScrollsItAndStopsAtTheEdges) {
+    ScrollScene s;
+    s.scroll->scrollSensitivity = 100.0f;
+    struct Case {
+        glm::vec2 mouse;
+        glm::vec2 steps;
+        float expectY;
+    };
+    // Content 1200 in a 400 view: 0..800. A step towards the player shows later rows.
+    const Case cases[] = {
+        {{540, 960}, {0, -2}, 200},    // two steps down
+        {{540, 960}, {0, 1}, 100},     // one back up
+        {{540, 960}, {3, 0}, 400},     // a sideways wheel on a vertical-only view scrolls it
+        {{540, 960}, {0, -50}, 800},   // clamped at the bottom
+        {{540, 960}, {0, 99}, 0},      // and at the top
+        {{20, 20}, {0, -2}, 0},        // not over the view: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectY);
+        InputSnapshot& in = s.h.InputAt(s.h.frame() + 1);
+        in.mousePosition = c.mouse;
+        in.mouseScrollDelta = c.steps;
+        s.h.Step();
+        EXPECT_NEAR(s.content->anchoredPosition.y, c.expectY, 1e-3);
+    }
+    EXPECT_EQ(s.clicks, 0);
+}
+
 TEST(UiScrollRect, ContentSmallerThanTheViewStaysAtItsPivotEdge) {
     ScrollScene s;
     s.content->sizeDelta = {0, 100};

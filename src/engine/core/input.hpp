@@ -27,6 +27,7 @@ struct InputSnapshot {
     bool mouseDown[3] = {false, false, false};
     bool mouseHeld[3] = {false, false, false};
     bool mouseUp[3] = {false, false, false};
+    glm::vec2 mouseScrollDelta{0.0f};    // wheel steps this frame (x right, y away from the player)
     std::vector<std::string> keysDown;   // pressed this frame
     std::vector<std::string> keysHeld;   // held (includes keys pressed this frame)
     std::vector<std::string> keysUp;     // released this frame

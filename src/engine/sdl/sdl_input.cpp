@@ -55,6 +55,7 @@ glm::vec2 SdlInput::ToGame(float x, float y) const {
 void SdlInput::BeginFrame(double timestamp) {
     timestamp_ = timestamp;
     for (int b = 0; b < 3; ++b) mouseDown_[b] = mouseUp_[b] = false;
+    wheel_ = {0.0f, 0.0f};
     keysDown_.clear();
     keysUp_.clear();
     text_.clear();
@@ -151,6 +152,12 @@ void SdlInput::HandleEvent(const SDL_Event& e, AppEvents& app) {
             mouse_ = ToGame(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             if (mouseTouch_) MoveTouch(0, mouse_);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            wheel_ += glm::vec2(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)) * flip;
+            break;
+        }
         case SDL_MOUSEBUTTONDOWN: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             int b = button(e.button.button);
@@ -230,6 +237,7 @@ InputSnapshot SdlInput::EndFrame() {
     InputSnapshot s;
     s.timestamp = timestamp_;
     s.mousePosition = mouse_;
+    s.mouseScrollDelta = wheel_;
     for (int b = 0; b < 3; ++b) {
         s.mouseDown[b] = mouseDown_[b];
         s.mouseHeld[b] = mouseHeld_[b] || mouseDown_[b];

@@ -92,6 +92,7 @@ private:
     std::map<SDL_FingerID, int> fingers_;       // SDL finger -> our touch id
     bool mouseTouch_ = false;                    // touch 0 comes from the left button
     glm::vec2 mouse_{0.0f};
+    glm::vec2 wheel_{0.0f};
     bool mouseHeld_[3] = {false, false, false};
     bool mouseDown_[3] = {false, false, false};
     bool mouseUp_[3] = {false, false, false};

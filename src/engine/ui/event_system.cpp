@@ -201,6 +201,20 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
     return RaycastUi(pos) != nullptr;
 }
 
+// Mouse-wheel steps go to the first scroll handler under the mouse (UI or world).
+static void SendWheel(glm::vec2 position, glm::vec2 steps) {
+    bool overUi = false;
+    SceneObject* target = FindHandler<IScrollHandler>(HitAt(position, overUi));
+    if (!target) return;
+    PointerEventData e;
+    e.pointerId = -1;
+    e.position = position;
+    e.delta = steps;
+    e.overUi = overUi;
+    e.hitObject = Handle<SceneObject>(target);
+    Send<IScrollHandler>(e.hitObject, [&](IScrollHandler& h) { h.OnScroll(e); });
+}
+
 void EventSystem::Process() {
     CheckEngine();
     State& s = S();
@@ -223,6 +237,7 @@ void EventSystem::Process() {
     }
     if (touchActive) return;
     glm::vec2 m = in.mousePosition;
+    if (in.mouseScrollDelta.x != 0.0f || in.mouseScrollDelta.y != 0.0f) SendWheel(m, in.mouseScrollDelta);
     if (in.mouseDown[0]) {
         if (s.pointers.count(-1)) Release(-1, m, true);
         Press(-1, m);

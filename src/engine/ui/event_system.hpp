@@ -70,6 +70,14 @@ public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
+// Told of mouse-wheel steps while the pointer is over the object; e.delta holds the steps
+// of this frame (x right, y away from the player). Routed like a drag: the first handler
+// from the object under the mouse up through its parents.
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& e) = 0;
+};
 // Told when the object stops being the selected one (another press elsewhere).
 class IDeselectHandler {
 public:

@@ -474,6 +474,20 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+    if (!isActiveAndEnabled() || !content || dragging_) return;
+    glm::vec2 steps = e.delta;
+    if (vertical && !horizontal && steps.y == 0.0f) steps.y = -steps.x;
+    if (horizontal && !vertical && steps.x == 0.0f) steps.x = -steps.y;
+    glm::vec2 d{-steps.x * scrollSensitivity, -steps.y * scrollSensitivity};
+    if (!horizontal) d.x = 0;
+    if (!vertical) d.y = 0;
+    velocity_ = {0, 0};
+    moveContent(d);
+    if (movementType != MovementType::Unrestricted) moveContent(clampOffset());
+    notifyIfMoved();
+}
+
 void ScrollRect::LateUpdate() {
     if (!content) return;
     float dt = Time::unscaledDeltaTime;
@@ -508,6 +522,7 @@ void ScrollRect::VisitFields(FieldVisitor& v, ScrollRect& self) {
     v.field("movementType", self.movementType);
     v.field("inertia", self.inertia);
     v.field("decelerationRate", self.decelerationRate);
+    v.field("scrollSensitivity", self.scrollSensitivity);
     VisitEvent(v, "onValueChanged", self.onValueChanged);
 }
 

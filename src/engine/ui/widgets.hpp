@@ -152,7 +152,8 @@ NF_UI_ENUM_JSON(MovementType, std::string_view("Unrestricted"), std::string_view
 // Scrolls `content` inside `viewport` (default: this object's rect). Normalized positions:
 // 0 = bottom / left edge of the content in view, 1 = top / right. Content smaller than the
 // viewport sits at the edge its pivot names (pivot y 1: top). Elastic behaves as clamped.
-class ScrollRect : public MonoBehaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollRect : public MonoBehaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler,
+                   public IScrollHandler {
 public:
     static constexpr const char* TypeName = "ScrollRect";
     static constexpr int ExecutionOrder = 50;
@@ -163,6 +164,7 @@ public:
     MovementType movementType = MovementType::Clamped;
     bool inertia = true;
     float decelerationRate = 0.135f;   // velocity left after one second
+    float scrollSensitivity = 60.0f;   // viewport units per mouse-wheel step
     UiEvent<glm::vec2> onValueChanged;
 
     glm::vec2 normalizedPosition() const;
@@ -182,6 +184,9 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    // A wheel step away from the player shows what lies above (or left); a vertical-only view
+    // takes a sideways wheel as a vertical one.
+    void OnScroll(PointerEventData& e) override;
 
     static void VisitFields(FieldVisitor& v, ScrollRect& self);
 
