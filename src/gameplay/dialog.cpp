@@ -67,6 +67,7 @@ void Dialog::VisitFields(FieldVisitor& v, Dialog& d) {
     v.field("myPlayer", d.myPlayer);
     v.field("isUseCustomCharacter", d.isUseCustomCharacter);
     v.field("listCustomPlayer", d.listCustomPlayer);
+    v.field("dialogText", d.dialogText);
     v.field("dialogTextId", d.dialogTextId);
     v.field("dialogTextAsset", d.dialogTextAsset);
     v.field("isRandomText", d.isRandomText);
