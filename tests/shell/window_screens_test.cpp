@@ -122,10 +122,12 @@ TEST_F(WindowScreensTest, PauseReviveOfferAndGameOverByKeysAndClicks) {
     ExpectColours("game_over", {{"GameOver/Panel", {0x5C, 0x1A, 0x1B}},
                                 {"GameOver/Panel/Replay", {0x2E, 0xC4, 0xB6}},
                                 {"GameOver/Panel/Home", {0x5C, 0x67, 0x7D}}});
+    // No booster offer holds the replay.
+    BoostEffectState::isHealthBoost = BoostEffectState::isGhostTapBoost = BoostEffectState::isLuckyStarBoost = true;
     Handle<GameController> old = gc;
-    Click("GameOver/Panel/Home");
+    Click("GameOver/Panel/Replay");
     for (int i = 0; i < 60 * 5 && old.alive(); ++i) driver->Step();
-    EXPECT_FALSE(old.alive()) << "Home left the round";
+    EXPECT_FALSE(old.alive()) << "Replay left the round for a fresh one";
 }
 
 TEST_F(WindowScreensTest, ResultAndWeekClearByClickAndKey) {
