@@ -23,4 +23,11 @@ enum class NoteDirection { UP_TO_DOWN = 0, DOWN_TO_UP = 1 };
 // StoryMode or StoryModeNoteUp.
 inline bool IsStoryGameMode(GameMode mode) { return mode == GameMode::StoryMode || mode == GameMode::StoryModeNoteUp; }
 
+// The free-play kinds, whose songs are unlocked one by one: FreePlay, PadLeapsFreePlay,
+// FreePlayShottingGame and FreePlayNoteUp.
+inline bool IsFreePlayKind(GameMode m) {
+    return m == GameMode::FreePlay || m == GameMode::PadLeapsFreePlay || m == GameMode::FreePlayShottingGame ||
+           m == GameMode::FreePlayNoteUp;
+}
+
 }  // namespace nf

@@ -62,6 +62,8 @@ const char* BoostTypeName(BoostType type) {
 
 void BoostItem::VisitFields(FieldVisitor& v, BoostItem& b) {
     v.field("gInUse", b.gInUse);
+    v.field("txtInfo", b.txtInfo);
+    v.field("boostType", b.boostType);
 }
 
 void BoostItem::Start() {

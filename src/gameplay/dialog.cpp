@@ -7,6 +7,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/graphic.hpp"
+#include "foundation/shell_port.hpp"
 #include "gameplay/screen_sound.hpp"
 #include "music/audio_manager.hpp"
 
@@ -66,6 +67,7 @@ void Dialog::VisitFields(FieldVisitor& v, Dialog& d) {
     v.field("myPlayer", d.myPlayer);
     v.field("isUseCustomCharacter", d.isUseCustomCharacter);
     v.field("listCustomPlayer", d.listCustomPlayer);
+    v.field("dialogText", d.dialogText);
     v.field("dialogTextId", d.dialogTextId);
     v.field("dialogTextAsset", d.dialogTextAsset);
     v.field("isRandomText", d.isRandomText);
@@ -166,6 +168,11 @@ void Dialog::ShowPortraits() {
 }
 
 void Dialog::Update() {
+    // Enter presses the box as a tap does: completes the line, shows the next or closes.
+    if (lineIndex >= 0 && Input::GetKeyDown(kNextLineKey) && !ShellPort::IsOverlayShown()) {
+        OnSkip();
+        return;
+    }
     if (!typing_) return;
     const float dt = Time::deltaTime;
     typeElapsed_ += dt;

@@ -26,6 +26,7 @@ public:
     static constexpr const char* kDefaultVoice = "Audio/pixelText";
     static constexpr const char* kClickSound = "clickText";
     static constexpr float kAutoRunDelay = 1.0f;
+    static constexpr const char* kNextLineKey = "return";
 
     Handle<SceneObject> opPlayer;
     Handle<SceneObject> myPlayer;

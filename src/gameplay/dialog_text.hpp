@@ -2,7 +2,7 @@
 // The dialogue box's text reader: a text asset (plain lines or the JSON form) into speech
 // lines, and one line into its speaker, text and expression.
 //
-//   ":dad:Hello there:smile\n:hero:Hi!"   or   {"dialogue":[{"portrait":"dad","text":"Hello there","expression":"smile"}]}
+//   ":rival:Hello there:smile\n:hero:Hi!"   or   {"dialogue":[{"portrait":"rival","text":"Hello there","expression":"smile"}]}
 //
 // A JSON text that cannot be read, or whose entries lack fields, gives an error naming the
 // place and no lines (a missing field reads as empty in an entry that is otherwise good).

@@ -8,7 +8,9 @@
 #include "gameplay/boost_effect_state.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/game_over_controller.hpp"
+#include "gameplay/result_screens.hpp"
 #include "gameplay/revive_screens.hpp"
+#include "platform/placeholder_advert.hpp"
 #include "music/audio_manager.hpp"
 #include "services/ads_manager.hpp"
 
@@ -17,8 +19,9 @@ namespace {
 
 constexpr float kLeaveDelaySeconds = 1.0f;
 
-// The desktop keys: each presses the button of the screen that shows it.
-enum class Press { Pause, Resume, DeclineRevival, Home, Revive, Replay };
+// The desktop keys: each presses the button of the screen that shows it; a key whose button
+// is hidden presses nothing.
+enum class Press { Pause, Resume, DeclineRevival, Home, Revive, Replay, ResultHome, ResultNext, WeekClearContinue };
 struct KeyBinding {
     const char* key;
     GameUI::Screen screen;  // None: while playing, no screen open
@@ -27,10 +30,14 @@ struct KeyBinding {
 constexpr KeyBinding kKeys[] = {
     {"escape", GameUI::Screen::None, Press::Pause},
     {"escape", GameUI::Screen::Pause, Press::Resume},
+    {"return", GameUI::Screen::Pause, Press::Resume},
     {"escape", GameUI::Screen::Replay, Press::DeclineRevival},
-    {"escape", GameUI::Screen::GameOver, Press::Home},
     {"return", GameUI::Screen::Replay, Press::Revive},
+    {"escape", GameUI::Screen::GameOver, Press::Home},
     {"return", GameUI::Screen::GameOver, Press::Replay},
+    {"escape", GameUI::Screen::Result, Press::ResultHome},
+    {"return", GameUI::Screen::Result, Press::ResultNext},
+    {"return", GameUI::Screen::WeekClear, Press::WeekClearContinue},
 };
 
 GameController* Round() { return GameController::THIS.get(); }
@@ -44,7 +51,13 @@ void ShowNoAdsError() {
     PlayerNotice::Get().ShowToast("No ads found. Please check your network connection and try again!");
 }
 
-bool UnderOverlay() { return ShellPort::IsOverlayShown(); }
+// An advert or a loading screen covers the buttons.
+bool UnderOverlay() { return ShellPort::IsOverlayShown() || FindObjectOfType<ads::PlaceholderAdvert>() != nullptr; }
+
+template <typename T>
+T* ScreenComponent(const Handle<SceneObject>& screen) {
+    return screen ? screen->GetComponent<T>() : nullptr;
+}
 
 }  // namespace
 
@@ -71,7 +84,7 @@ GameUI::Screen GameUI::Visible() const {
 void GameUI::Update() { HandleKeys(); }
 
 void GameUI::HandleKeys() {
-    if (UnderOverlay()) return;  // an advert or a loading screen covers the buttons
+    if (UnderOverlay()) return;
     const Screen visible = Visible();
     for (const KeyBinding& k : kKeys) {
         if (!Input::GetKeyDown(k.key) || k.screen != visible || !IsShown(k.screen)) continue;
@@ -85,7 +98,19 @@ void GameUI::HandleKeys() {
             case Press::Revive:
                 if (auto* r = gReplayScreen ? gReplayScreen->GetComponent<ReplayGame>() : nullptr) r->PressShownButton();
                 break;
-            case Press::Replay: OnBtnReplayClick(); break;
+            case Press::Replay: PressReplayShown(); break;
+            case Press::ResultHome:
+                if (auto* r = ScreenComponent<JMBGameResult>(gGameResult); r && r->buttons.home) r->OnClickBtnHome();
+                break;
+            case Press::ResultNext:
+                if (auto* r = ScreenComponent<JMBGameResult>(gGameResult)) {
+                    if (r->buttons.next) r->OnClickBtnNext();
+                    else if (r->buttons.unlockAndNext) r->OnClickBtnUnlockAndNext();
+                }
+                break;
+            case Press::WeekClearContinue:
+                if (auto* w = ScreenComponent<JMBWeekClear>(gWeekClear)) w->OnClickContinue();
+                break;
         }
         return;  // one press a frame
     }
@@ -248,6 +273,12 @@ Coroutine GameUI::GoHomeRoutine() {
     if (auto* over = gGameOver ? gGameOver->GetComponent<GameOverController>() : nullptr) over->Confirm(GameOverController::CONFIRM_TRIGGER);
     co_yield WaitForSeconds{kLeaveDelaySeconds};
     if (GameController* gc = Round()) gc->GoToHome();
+}
+
+void GameUI::PressReplayShown() {
+    auto* over = ScreenComponent<GameOverController>(gGameOver);
+    if (over && over->btnUnlockAndReplay && over->btnUnlockAndReplay->activeSelf()) over->OnClickBtnUnlockAndReplay();
+    else OnBtnReplayClick();
 }
 
 void GameUI::OnBtnReplayClick() {

@@ -36,6 +36,8 @@ public:
     void ShowAdsRewardToRevival();
     void OnBtnHomeClick();
     void OnBtnReplayClick();
+    // What Enter presses on game over: Replay, or Unlock-and-replay when that one shows.
+    void PressReplayShown();
 
     // Another screen of the round under the switcher (result extras, tutorial boxes, ...).
     void AddPanel(Handle<SceneObject> panel) { panels_.push_back(panel); }

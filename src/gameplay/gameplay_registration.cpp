@@ -1,5 +1,6 @@
 #include "gameplay/gameplay_registration.hpp"
 
+#include "engine/anim/named_ops.hpp"
 #include "foundation/foundation_registration.hpp"
 #include "gameplay/boost_effect_state.hpp"
 #include "gameplay/box_base.hpp"
@@ -22,8 +23,35 @@
 #include "progression/progression_registration.hpp"
 
 namespace nf::gameplay {
+namespace {
+
+// The buttons of the round's screens call these by name from the play scene.
+void RegisterScreenButtons() {
+    using Ops = NamedOperations<Component>;
+    Ops::Register<GameUI>("OnPauseButtonClick", &GameUI::OnPauseButtonClick);
+    Ops::Register<GameUI>("OnPauseScreenPlayButtonClick", &GameUI::OnPauseScreenPlayButtonClick);
+    Ops::Register<GameUI>("OnPauseScreenExitButtonClick", &GameUI::OnPauseScreenExitButtonClick);
+    Ops::Register<GameUI>("OnBtnHomeClick", &GameUI::OnBtnHomeClick);
+    Ops::Register<GameUI>("OnBtnReplayClick", &GameUI::OnBtnReplayClick);
+    Ops::Register<ReplayGame>("ShowAdsRewardToRevival", &ReplayGame::ShowAdsRewardToRevival);
+    Ops::Register<ReplayGame>("FreeRevival", &ReplayGame::FreeRevival);
+    Ops::Register<ReplayGame>("Skip", &ReplayGame::Skip);
+    Ops::Register<RewardFullAutoShow>("Skip", &RewardFullAutoShow::Skip);
+    Ops::Register<GameOverController>("OnClickBtnUnlockAndReplay", &GameOverController::OnClickBtnUnlockAndReplay);
+    Ops::Register<GameOverController>("OnBoostOfferContinue", &GameOverController::OnBoostOfferContinue);
+    Ops::Register<JMBGameResult>("OnClickBtnHome", &JMBGameResult::OnClickBtnHome);
+    Ops::Register<JMBGameResult>("OnClickBtnNext", &JMBGameResult::OnClickBtnNext);
+    Ops::Register<JMBGameResult>("OnClickBtnReplay", &JMBGameResult::OnClickBtnReplay);
+    Ops::Register<JMBGameResult>("OnClickBtnUnlockAndNext", &JMBGameResult::OnClickBtnUnlockAndNext);
+    Ops::Register<JMBGameResult>("OnClickBtnUnlockAndReplay", &JMBGameResult::OnClickBtnUnlockAndReplay);
+    Ops::Register<JMBWeekClear>("OnClickContinue", &JMBWeekClear::OnClickContinue);
+    Ops::Register<Dialog>("OnSkip", &Dialog::OnSkip);
+}
+
+}  // namespace
 
 void RegisterGameplay() {
+    RegisterScreenButtons();
     ComponentRegistry::Register<GameController>("GameController");
     ComponentRegistry::Register<GameUI>("GameUI");
     ComponentRegistry::Register<GameOverController>("GameOverController");

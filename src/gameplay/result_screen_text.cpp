@@ -7,6 +7,7 @@
 #include "foundation/game_static.hpp"
 #include "foundation/string_utils.hpp"
 #include "foundation/player_notice.hpp"
+#include "foundation/remote_limits.hpp"
 #include "platform/analytics.hpp"
 
 namespace nf::result_screen {
@@ -83,7 +84,8 @@ ResultButtons ChooseButtons(bool freePlayKind, const SongLock& current, const st
 }
 
 int AdvertCost(const Song& song) {
-    return song.IsOnline ? song.costAds : GameStatic::getNumberAdsNeedToUnLock(GameStatic::getTotalNumberSongUnlock());
+    if (song.IsOnline) return ProgressionLimits::AdvertCost(song.id.c_str(), song.costAds);   // outside data
+    return GameStatic::getNumberAdsNeedToUnLock(GameStatic::getTotalNumberSongUnlock());
 }
 
 SongLock ReadSongLock(const Song& song, const std::string& key) {

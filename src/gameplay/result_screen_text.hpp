@@ -61,8 +61,9 @@ ResultButtons ChooseButtons(bool freePlayKind, const SongLock& current, const st
 // Lock state of a song from the stored values: its mode key is `key`.
 SongLock ReadSongLock(const Song& song, const std::string& key);
 
-// The price of a song in adverts: its own `costAds` for a song of the online catalogue, else
-// the price by the number of songs unlocked so far.
+// The price of a song in adverts: its own `costAds` for a song of the online catalogue (kept
+// in 0 ... ProgressionLimits::kMaxAdvertCost, with a log when it is not), else the price by the
+// number of songs unlocked so far.
 int AdvertCost(const Song& song);
 
 // Counts one watched advert for `song` (mode key `key`); unlocks it when this advert completes

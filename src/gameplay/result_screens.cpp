@@ -27,13 +27,7 @@ void Write(const Handle<Text>& t, const std::string& text) {
 
 GameController* RoundOf(const Handle<GameController>& own) {
     if (GameController* gc = own.get()) return gc;
-    GameStatic* gs = GameStatic::ins();
-    return gs ? gs->gameController.get() : nullptr;
-}
-
-bool IsFreePlayKind(GameMode m) {
-    return m == GameMode::FreePlay || m == GameMode::PadLeapsFreePlay || m == GameMode::FreePlayShottingGame ||
-           m == GameMode::FreePlayNoteUp;
+    return GameController::THIS.get();
 }
 
 }  // namespace
@@ -41,12 +35,15 @@ bool IsFreePlayKind(GameMode m) {
 // ---- result screen ------------------------------------------------------------------------
 
 void JMBGameResult::VisitFields(FieldVisitor& v, JMBGameResult& r) {
+    v.field("txtResult", r.txtResult);
     v.field("banner", r.banner);
     v.field("btnHome", r.btnHome);
     v.field("btnNext", r.btnNext);
     v.field("btnUnlockAndNext", r.btnUnlockAndNext);
     v.field("btnReplay", r.btnReplay);
     v.field("btnUnlockAndReplay", r.btnUnlockAndReplay);
+    v.field("txtNumAdsRemainCurrentSong", r.txtNumAdsRemainCurrentSong);
+    v.field("txtNumAdsRemainNextSong", r.txtNumAdsRemainNextSong);
 }
 
 GameController* JMBGameResult::Round() { return RoundOf(gameController); }
@@ -198,7 +195,9 @@ void JMBGameResult::UnlockWithAdvert(Song song, bool next) {
 // ---- week-clear screen --------------------------------------------------------------------
 
 void JMBWeekClear::VisitFields(FieldVisitor& v, JMBWeekClear& w) {
+    v.field("txtResult", w.txtResult);
     v.field("gUnlockWeek", w.gUnlockWeek);
+    v.field("txtResult2", w.txtResult2);
 }
 
 void JMBWeekClear::OnEnable() {

@@ -31,7 +31,7 @@ public:
     bool isShown = false;
     Handle<SceneObject> btnHome, btnNext, btnUnlockAndNext, btnReplay, btnUnlockAndReplay;
     Handle<Text> txtNumAdsRemainCurrentSong, txtNumAdsRemainNextSong;
-    Handle<GameController> gameController;   // none: the play scene's round controller
+    Handle<GameController> gameController;   // none: the round in play
 
     std::string revealed;   // the text as revealed so far (also in txtResult)
     result_screen::ResultButtons buttons;

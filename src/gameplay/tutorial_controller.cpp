@@ -98,12 +98,13 @@ bool TutorialController::StartDialogueLesson(GameController& gc, const char* tex
                                              float hintX) {
     auto tmpl = Resources::Load<SceneObject>(kDialogueTemplate);
     SceneObject* box = tmpl ? Instantiate(tmpl) : nullptr;
-    Dialog* dialog = box ? box->GetComponent<Dialog>() : nullptr;
+    Dialog* dialog = box ? box->GetComponentInChildren<Dialog>(true) : nullptr;   // the box may sit on a canvas
     if (!dialog) {
         Debug::LogWarning(std::string("Tutorial: no dialogue template \"") + kDialogueTemplate + "\", lesson skipped");
         if (box) Destroy(box);
         return false;
     }
+    lessonBox = Handle<SceneObject>(box);
     gc.PauseTutorial();
     PlaceHint(hintTemplate, hintX, gc.tapAreaY);
     if (*textId) dialog->dialogTextId = textId;
@@ -128,6 +129,9 @@ void TutorialController::EndLesson() {
     if (GameController* gc = GameController::THIS.get()) gc->ResumeTutorial();
     if (SceneObject* hint = currentHint.get()) Destroy(hint);
     currentHint = {};
+    // Called from the dialogue's own closing: Destroy removes it after this frame.
+    if (SceneObject* box = lessonBox.get()) Destroy(box);
+    lessonBox = {};
 }
 
 }  // namespace nf

@@ -25,6 +25,7 @@ public:
     static constexpr int kLessonSortingOrder = 200;
 
     Handle<SceneObject> currentHint;
+    Handle<SceneObject> lessonBox;   // the dialogue of the lesson shown, gone when it closes
     bool isOpponentNoteShown = false;
     bool isLongNoteShown = false;
     bool isWrongTapShown = false;

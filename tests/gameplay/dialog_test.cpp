@@ -13,9 +13,9 @@ namespace nf::test {
 namespace {
 
 constexpr const char* kThreeLines =
-    R"({"dialogue":[{"portrait":"dad","text":"abcdefghijklmnopqrst","expression":"smile"},)"
+    R"({"dialogue":[{"portrait":"rival","text":"abcdefghijklmnopqrst","expression":"smile"},)"
     R"({"portrait":"hero","text":"Hi","expression":""},)"
-    R"({"portrait":"dad","text":"Go!","expression":"idle"}]})";
+    R"({"portrait":"rival","text":"Go!","expression":"idle"}]})";
 
 class DialogTest : public ::testing::Test {
 protected:
@@ -43,7 +43,7 @@ protected:
 TEST_F(DialogTest, TwentyCharactersTypeInOneSecondWithBlipsEveryClipLength) {
     const float start = Time::time;
     Open();
-    EXPECT_EQ(dialog->currentLine().speaker, "dad");
+    EXPECT_EQ(dialog->currentLine().speaker, "rival");
     h.Step(50, 0.02f);   // 1.0 s
     EXPECT_FALSE(dialog->IsTyping());
     EXPECT_EQ(dialog->shownText(), "abcdefghijklmnopqrst");
@@ -54,28 +54,42 @@ TEST_F(DialogTest, TwentyCharactersTypeInOneSecondWithBlipsEveryClipLength) {
     EXPECT_EQ(blipTimes.size(), 3u) << "the voice stops with the line";
 }
 
+// A tap on the box and the Enter key press the box alike.
 TEST_F(DialogTest, TapsCompleteThenAdvanceThenCloseOnce) {
-    Open();
-    h.Step(5, 0.02f);
-    dialog->OnSkip();                       // completes the typing line
-    EXPECT_FALSE(dialog->IsTyping());
-    EXPECT_EQ(dialog->shownText(), "abcdefghijklmnopqrst");
-    dialog->OnSkip();                       // second line
-    EXPECT_EQ(dialog->currentLine().speaker, "hero");
-    EXPECT_TRUE(dialog->currentLine().playerSide);
-    dialog->OnSkip();                       // completes "Hi"
-    dialog->OnSkip();                       // third line, typing
-    EXPECT_EQ(dialog->currentLine().text, "Go!");
-    EXPECT_TRUE(dialog->IsTyping());
-    dialog->OnSkip();                       // the last line typing: completes, stays open
-    EXPECT_TRUE(box->activeSelf());
-    EXPECT_EQ(closed, 0);
-    dialog->OnSkip();                       // closes
-    EXPECT_FALSE(box->activeSelf());
-    EXPECT_EQ(closed, 1);
-    dialog->OnSkip();
-    EXPECT_EQ(closed, 1);
-    EXPECT_EQ(sounds, std::vector<std::string>(7, "clickText"));
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Enter" : "tap");
+        closed = 0;
+        sounds.clear();
+        dialog->lineIndex = -1;
+        box->SetActive(true);
+        auto press = [&] {
+            if (!byKey) return dialog->OnSkip();
+            h.PressKey(Dialog::kNextLineKey);
+            h.Step(1, 0.001f);
+        };
+        Open();
+        h.Step(5, 0.02f);
+        press();                                // completes the typing line
+        EXPECT_FALSE(dialog->IsTyping());
+        EXPECT_EQ(dialog->shownText(), "abcdefghijklmnopqrst");
+        press();                                // second line
+        EXPECT_EQ(dialog->currentLine().speaker, "hero");
+        EXPECT_TRUE(dialog->currentLine().playerSide);
+        press();                                // completes "Hi"
+        press();                                // third line, typing
+        EXPECT_EQ(dialog->currentLine().text, "Go!");
+        EXPECT_TRUE(dialog->IsTyping());
+        press();                                // the last line typing: completes, stays open
+        EXPECT_TRUE(box->activeSelf());
+        EXPECT_EQ(closed, 0);
+        press();                                // closes
+        EXPECT_FALSE(box->activeSelf());
+        EXPECT_EQ(closed, 1);
+        press();                                // a closed box takes no tap and no key
+        EXPECT_EQ(closed, 1);
+        // Each press clicks; a key reaches no hidden box, so its last press makes no click.
+        EXPECT_EQ(sounds, std::vector<std::string>(byKey ? 6 : 7, "clickText"));
+    }
 }
 
 TEST_F(DialogTest, ClosedRunsOnceWhenHiddenOrDestroyed) {
@@ -109,7 +123,7 @@ TEST_F(DialogTest, AMissingTextLogsAndClosesSoTheRoundGoesOn) {
 
 TEST_F(DialogTest, AutoRunAdvancesOneSecondAfterALine) {
     dialog->autoRun = true;
-    dialog->dialogTextAsset = ":dad:abcd\n:hero:efgh";
+    dialog->dialogTextAsset = ":rival:abcd\n:hero:efgh";
     Open();
     h.Step(10, 0.02f);    // 0.2 s: first line typed
     EXPECT_FALSE(dialog->IsTyping());
@@ -120,7 +134,7 @@ TEST_F(DialogTest, AutoRunAdvancesOneSecondAfterALine) {
 }
 
 TEST_F(DialogTest, ShortLinesAreSkipped) {
-    dialog->dialogTextAsset = ":a\n\n:dad:Hello";
+    dialog->dialogTextAsset = ":a\n\n:rival:Hello";
     Open();
     EXPECT_EQ(dialog->lineIndex, 2);
     EXPECT_EQ(dialog->currentLine().text, "Hello");

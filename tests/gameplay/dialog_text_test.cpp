@@ -9,11 +9,11 @@ namespace {
 namespace dt = dialog_text;
 
 TEST(DialogTextRead, JsonEntriesBecomeLines) {
-    const auto r = dt::ReadLines(R"({"dialogue":[{"portrait":"dad","text":"Hello","expression":"smile"},)"
+    const auto r = dt::ReadLines(R"({"dialogue":[{"portrait":"rival","text":"Hello","expression":"smile"},)"
                                  R"({"portrait":"hero","text":"Hi there","expression":""},)"
-                                 R"({"portrait":"dad","text":"Ready?","expression":"idle"}]})");
+                                 R"({"portrait":"rival","text":"Ready?","expression":"idle"}]})");
     ASSERT_TRUE(r.error.empty()) << r.error;
-    EXPECT_EQ(r.lines, (std::vector<std::string>{":dad:Hello:smile", ":hero:Hi there:", ":dad:Ready?:idle"}));
+    EXPECT_EQ(r.lines, (std::vector<std::string>{":rival:Hello:smile", ":hero:Hi there:", ":rival:Ready?:idle"}));
 }
 
 TEST(DialogTextRead, BadInputGivesAnErrorAndNoLines) {
@@ -27,8 +27,8 @@ TEST(DialogTextRead, BadInputGivesAnErrorAndNoLines) {
 }
 
 TEST(DialogTextRead, PlainTextSplitsAtLineFeeds) {
-    const auto r = dt::ReadLines(":dad:One\r\n\n:hero:Two:happy");
-    EXPECT_EQ(r.lines, (std::vector<std::string>{":dad:One", "", ":hero:Two:happy"}));
+    const auto r = dt::ReadLines(":rival:One\r\n\n:hero:Two:happy");
+    EXPECT_EQ(r.lines, (std::vector<std::string>{":rival:One", "", ":hero:Two:happy"}));
 }
 
 TEST(DialogTextParse, Lines) {
@@ -39,10 +39,10 @@ TEST(DialogTextParse, Lines) {
         const char* expression;
         bool player;
     } cases[] = {
-        {":dad:Hello:smile", "dad", "Hello", "smile", false},
+        {":rival:Hello:smile", "rival", "Hello", "smile", false},
         {":hero:Hi", "hero", "Hi", "", true},
-        {":dad:Time: now:x", "dad", "Time", " now", false},
-        {":dad", "dad", "", "", false},
+        {":rival:Time: now:x", "rival", "Time", " now", false},
+        {":rival", "rival", "", "", false},
         {"", "", "", "", false},
     };
     for (const Case& c : cases) {

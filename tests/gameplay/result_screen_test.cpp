@@ -11,6 +11,8 @@
 #include "foundation/game_constants.hpp"
 #include "foundation/game_static.hpp"
 #include "foundation/player_notice.hpp"
+#include "foundation/remote_limits.hpp"
+#include "engine/core/log.hpp"
 #include "gameplay/result_screen_text.hpp"
 #include "gameplay/round_score.hpp"
 #include "platform/analytics.hpp"
@@ -184,12 +186,31 @@ TEST_F(UnlockByAdvertTest, CostThreeUnlocksOnTheThirdAdvertWithOneToast) {
     EXPECT_EQ(std::count(g_toasts.begin(), g_toasts.end(), "Unlock song success!"), 1);
 }
 
-TEST_F(UnlockByAdvertTest, APriceOfZeroUnlocksOnTheFirstAdvert) {
-    Song s = MakeSong("free-song", "Echo", "Beta");
-    s.IsOnline = true;
-    s.costAds = 0;
-    EXPECT_TRUE(rs::CountWatchedAdvert(s, "free-song"));
-    EXPECT_TRUE(GameStatic::isSongUnlock("free-song"));
+// A price out of range (the catalogue's data) is kept in range with a log naming the song.
+TEST_F(UnlockByAdvertTest, PricesAtAndBeyondTheirEnds) {
+    struct Case {
+        const char* name;
+        int costAds;
+        bool firstAdvertUnlocks;
+        int remainingBefore;
+        bool logged;
+    } cases[] = {
+        {"zero", 0, true, 0, false},
+        {"negative", -5, true, 0, true},
+        {"one", 1, true, 1, false},
+        {"beyond the highest price", 1000000, false, ProgressionLimits::kMaxAdvertCost, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Song s = MakeSong(std::string("song-") + c.name, "Echo", "Beta");
+        s.IsOnline = true;
+        s.costAds = c.costAds;
+        LogCapture log;
+        EXPECT_EQ(rs::ReadSongLock(s, s.id).remainingAdverts, c.remainingBefore);
+        EXPECT_EQ(rs::CountWatchedAdvert(s, s.id), c.firstAdvertUnlocks);
+        EXPECT_EQ(GameStatic::isSongUnlock(s.id), c.firstAdvertUnlocks);
+        EXPECT_EQ(log.contains("costAds of " + s.id), c.logged);
+    }
 }
 
 }  // namespace

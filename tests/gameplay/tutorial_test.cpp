@@ -3,6 +3,7 @@
 #include "round_fixture.hpp"
 
 #include "foundation/game_constants.hpp"
+#include "gameplay/dialog.hpp"
 #include "gameplay/tutorial_controller.hpp"
 
 namespace nf::test {
@@ -51,6 +52,25 @@ TEST_F(TutorialTest, WrongTapLessonOnceAndOnlyWhilePlaying) {
     gc->onMissOrWrongTapBox.Raise(nullptr);
     EXPECT_EQ(gc->gameState, GS::PLAYING) << "the lesson is not given twice";
     (void)after;
+}
+
+// A dialogue lesson holds the round with the game's lesson box, its text and its hint; closing
+// the box plays on and takes the box and the hint away.
+TEST_F(TutorialTest, ADialogueLessonShowsItsBoxAndHintUntilClosed) {
+    StartTutorialRound();
+    gc->onMissOrWrongTapBox.Raise(nullptr);
+    ASSERT_EQ(gc->gameState, GS::PAUSE_TUTORIAL);
+    Dialog* dialog = FindObjectOfType<Dialog>();
+    ASSERT_NE(dialog, nullptr) << "the lesson's dialogue box";
+    EXPECT_EQ(dialog->currentLine().text, "Careful! A tap on an empty lane costs health");
+    EXPECT_TRUE(tutorial->currentHint.alive()) << "the warning mark";
+    Handle<SceneObject> box(tutorial->lessonBox);
+    ASSERT_TRUE(box.alive());
+    for (int i = 0; i < 8 && gc->gameState == GS::PAUSE_TUTORIAL; ++i) dialog->OnSkip();
+    EXPECT_EQ(gc->gameState, GS::PLAYING);
+    h->Step(2);
+    EXPECT_FALSE(box.alive());
+    EXPECT_FALSE(tutorial->currentHint.alive());
 }
 
 }  // namespace

@@ -1,53 +1,11 @@
 // The round's end as the player meets it: which revive offer opens and what its button gives
 // back, game over once the revivals are used, every way out of the round with or without an
 // advert, the score handed to the play context once, and the desktop keys.
-#include <optional>
-
-#include "foundation/game_static.hpp"
-#include "foundation/player_profile_prefs.hpp"
-#include "gameplay/game_over_controller.hpp"
-#include "gameplay/revive_screens.hpp"
-#include "support/bot_driver.hpp"
-#include "gameplay/round_fixture.hpp"
-#include "services/ads_manager.hpp"
-#include "support/recording_shell_port.hpp"
+#include "foundation/string_utils.hpp"
+#include "shell/round_end_fixture.hpp"
 
 namespace nf::test {
 namespace {
-
-using GS = GameController::GameState;
-using Ads = ScriptedAdsManager;
-
-class RoundEndTest : public RoundTest {
-protected:
-    Ads* ads = nullptr;
-    std::optional<RecordingShellPort> shell;   // what the round asks of the overlays
-
-    void SetUp() override {
-        RoundTest::SetUp();
-        shell.emplace();
-        auto scripted = std::make_unique<Ads>();
-        ads = scripted.get();
-        AdsManager::SetInstance(std::move(scripted));
-        UseMarkerScenes();
-    }
-
-    // A free-play round that plays, then loses at the music time.
-    void LoseAt(float musicTime) {
-        Load(MakeChart(Singles(4, 30.0f, 0.5f)));
-        StepUntilPlaying();
-        ASSERT_TRUE(gc->isPlaying());
-        gc->musicController->SetTimePlayMusic(musicTime);
-        gc->PreGameOver();
-    }
-    void NoBoosterLeft() {
-        BoostEffectState::isHealthBoost = BoostEffectState::isGhostTapBoost = BoostEffectState::isLuckyStarBoost = true;
-    }
-    ReplayGame& Replay() { return *gc->gameUI->gReplayScreen->GetComponent<ReplayGame>(); }
-    bool Active(const Handle<SceneObject>& obj) { return obj && obj->activeSelf(); }
-    float Health() { return gc->GetHealthBar()->currentHealth; }
-    float MaxHealth() { return gc->GetHealthBar()->MAX_HEALTH; }
-};
 
 // ---- which offer opens, which button it shows, what the button gives back ----
 
@@ -123,10 +81,10 @@ TEST_F(RoundEndTest, AFailedOrSkippedRevivalAdvertEndsTheRoundAndDropsTheOverlay
         PlayerProfilePrefs::SetGamePlayCount(10);
         LoseAt(30.0f);
         ads->rewarded = outcome;
-        ShellPort::StartLoading(0.2f);
+        AlphaLoading::StartLoading(0.2f);
         Replay().PressShownButton();
         EXPECT_EQ(gc->gameUI->screen, GameUI::Screen::GameOver);
-        EXPECT_FALSE(shell->overlayShown);
+        EXPECT_FALSE(AlphaLoading::isShown());
         SetUp();
     }
 }
@@ -187,8 +145,8 @@ TEST_F(RoundEndTest, EveryWayOutLoadsASceneWithinFiveSecondsWithTheOverlayDown) 
             EXPECT_LE(seconds, 5.0f);
             EXPECT_EQ(SceneManager::activeSceneName(), way == Way::Replay ? "Game" : "LevelSelect2");
             h->Step(1);
-            EXPECT_FALSE(shell->sceneLoadingShown);
-            EXPECT_FALSE(shell->overlayShown);
+            EXPECT_FALSE(SceneLoading::isShown());
+            EXPECT_FALSE(AlphaLoading::isShown());
             SetUp();
         }
     }
@@ -219,36 +177,91 @@ TEST_F(RoundEndTest, ASecondPressOnReplayDoesNothing) {
 
 // ---- desktop keys ----
 
+// One table for every desktop key: it presses the button of the screen shown, and nothing
+// when that screen has no such button or an overlay covers it.
 TEST_F(RoundEndTest, KeysPressTheButtonOfTheScreenShown) {
+    enum class At { Playing, Pause, Replay, GameOver, ResultFree, ResultStory, ResultNextLocked, WeekClear, ResultUnderOverlay };
+    using S = GameUI::Screen;
     struct Case {
         const char* name;
+        At at;
         const char* key;
-        GameUI::Screen before;
-        GameUI::Screen after;
+        S after;            // the screen left open (when no scene replaces the round)
+        const char* scene;  // the scene that replaces the round; "" when the round stays
     };
-    using S = GameUI::Screen;
     const Case cases[] = {
-        {"escape pauses", "escape", S::None, S::Pause},
-        {"escape resumes", "escape", S::Pause, S::None},
-        {"escape declines the revive", "escape", S::Replay, S::GameOver},
-        {"enter revives", "return", S::Replay, S::None},
-        {"enter on play does nothing", "return", S::None, S::None},
+        {"escape pauses", At::Playing, "escape", S::Pause, ""},
+        {"enter while playing does nothing", At::Playing, "return", S::None, ""},
+        {"escape resumes", At::Pause, "escape", S::None, ""},
+        {"enter presses Play", At::Pause, "return", S::None, ""},
+        {"escape declines the revive", At::Replay, "escape", S::GameOver, ""},
+        {"enter revives", At::Replay, "return", S::None, ""},
+        {"escape on game over goes home", At::GameOver, "escape", S::None, "LevelSelect2"},
+        {"enter on game over replays", At::GameOver, "return", S::None, "Game"},
+        {"escape on a free-play result goes home", At::ResultFree, "escape", S::None, "LevelSelect2"},
+        {"enter on a free-play result: Next", At::ResultFree, "return", S::None, "Game"},
+        {"escape on a story result: no Home button", At::ResultStory, "escape", S::Result, ""},
+        {"enter on a story result opens the week clear", At::ResultStory, "return", S::WeekClear, ""},
+        {"enter presses Unlock-and-next", At::ResultNextLocked, "return", S::None, "Game"},
+        {"enter continues from the week clear", At::WeekClear, "return", S::None, "Game"},
+        {"escape on the week clear: no button", At::WeekClear, "escape", S::WeekClear, ""},
+        {"no key under the loading overlay", At::ResultUnderOverlay, "return", S::Result, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlayerProfilePrefs::SetGamePlayCount(10);
-        Load(MakeChart(Singles(4, 30.0f, 0.5f)));
-        StepUntilPlaying();
-        if (c.before == S::Pause) gc->gameUI->OnPauseButtonClick();
-        if (c.before == S::Replay) gc->PreGameOver();
+        switch (c.at) {
+            case At::Playing: LoadList({{"one", 1}}, 0, GameMode::FreePlay); break;
+            case At::Pause:
+                LoadList({{"one", 1}}, 0, GameMode::FreePlay);
+                gc->gameUI->OnPauseButtonClick();
+                break;
+            case At::Replay:
+            case At::GameOver:
+                GameConstants::NUMREVIVAL = c.at == At::Replay ? 2 : 0;
+                LoadList({{"one", 1}}, 0, GameMode::FreePlay);
+                Unlock("one");
+                gc->PreGameOver();
+                NoBoosterLeft();   // after the game over's reset: no offer holds the replay
+                break;
+            case At::ResultFree:
+            case At::ResultUnderOverlay:
+                LoadList({{"one", 1}, {"two", 1}}, 0, GameMode::FreePlay);
+                Unlock("one");
+                Unlock("two");
+                FinishSong();
+                if (c.at == At::ResultUnderOverlay) AlphaLoading::StartLoading(0.2f);
+                break;
+            case At::ResultStory:
+            case At::WeekClear:
+                LoadList({{"one", 1}, {"two", 1}, {"three", 2}}, 1, GameMode::StoryMode);
+                FinishSong();
+                if (c.at == At::WeekClear) gc->OnBtnNextClick();
+                break;
+            case At::ResultNextLocked:
+                LoadList({{"one", 1}, {"two", 1}}, 0, GameMode::FreePlay);
+                Unlock("one");
+                Lock("two");
+                FinishSong();
+                break;
+        }
+        h->Step(2);
+        Handle<GameController> old = gc;
         h->PressKey(c.key);
-        h->Step(3);
-        const S now = gc->gameUI->screen;
-        if (c.after == S::None) {
-            EXPECT_FALSE(Active(gc->gameUI->gReplayScreen));
-            EXPECT_FALSE(Active(gc->gameUI->gPausePanel));
+        if (*c.scene) {
+            EXPECT_GE(SecondsUntil([&] { return !old.alive(); }, 60 * 5), 0.0f);
+            EXPECT_EQ(SceneManager::activeSceneName(), c.scene);
         } else {
-            EXPECT_EQ(now, c.after);
+            h->Step(60 * 2);
+            ASSERT_TRUE(old.alive());
+            if (c.after != S::None) EXPECT_EQ(gc->gameUI->screen, c.after);
+            else {
+                EXPECT_FALSE(Active(gc->gameUI->gReplayScreen));
+                EXPECT_FALSE(Active(gc->gameUI->gPausePanel));
+            }
+        }
+        if (c.at == At::ResultNextLocked) {
+            EXPECT_EQ(ads->rewardedRequests, 1);
         }
         SetUp();
     }
@@ -258,7 +271,7 @@ TEST_F(RoundEndTest, NoKeyPressesAButtonUnderTheLoadingOverlay) {
     PlayerProfilePrefs::SetGamePlayCount(10);
     Load(MakeChart(Singles(4, 30.0f, 0.5f)));
     StepUntilPlaying();
-    ShellPort::StartLoading(0.2f);
+    AlphaLoading::StartLoading(0.2f);
     h->PressKey("escape");
     h->Step(3);
     EXPECT_FALSE(Active(gc->gameUI->gPausePanel));
@@ -278,6 +291,8 @@ TEST_F(RoundEndTest, ALostRoundRevivedAndWonGoesOnToTheNextSongInAFreshScene) {
     const auto notes = Singles(6, 3.0f, 0.5f);
     Load(MakeChart(notes));
     LevelController& lc = *LevelController::ins();
+    lc.listSong.front().singer = "Notefall Band";
+    lc.listSong.front().songName = "First Light";
     Song second = lc.listSong.front();
     second.id = second.fileId = "second-song";
     lc.listSong.push_back(second);
@@ -298,14 +313,18 @@ TEST_F(RoundEndTest, ALostRoundRevivedAndWonGoesOnToTheNextSongInAFreshScene) {
     EXPECT_EQ(gc->gameUI->screen, GameUI::Screen::Result);
 
     const int roundScore = gc->score;
+    h->Step(60 * 5);   // the whole reveal, one line a second
+    const std::string score = StringUtils::getNumberDot(roundScore);
+    EXPECT_EQ(Result().revealed,
+              "Notefall Band - First Light - normal\nScore:" + score + " - <color=#FBEF73>High score: " + score +
+                  "</color>\n<color=#43FFED>Sick:6</color> - <color=#44FF46>Good:0</color> - Bad:0 - "
+                  "<color=#B3B3B3>Shit:0</color> - <color=#FF5F5F>Misses:0</color> - Accuracy:100%\n"
+                  "<color=#4BCEFF>Top 1% player</color>");
+    EXPECT_TRUE(Result().isShown);
     Handle<GameController> old = gc;
     gc->OnBtnNextClick();
-    EXPECT_EQ(lc.currentScore, roundScore);  // the revival handed nothing over twice
-    // The next song starts through the screen's start-game routine: its delay, then the scene.
-    const float seconds = SecondsUntil([&] { return !old.alive(); }, 60 * 6);
-    ASSERT_GE(seconds, 0.0f);
-    EXPECT_LE(seconds, 2.0f);
-    h->Step(1);
+    h->Step(3);
+    EXPECT_FALSE(old.alive());
     GameController* next = FindObjectOfType<GameController>();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->songID, "second-song");
@@ -318,7 +337,7 @@ TEST_F(RoundEndTest, ALostRoundRevivedAndWonGoesOnToTheNextSongInAFreshScene) {
     }
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(lost, 0);
-    EXPECT_EQ(lc.currentScore, 0) << "a free-play song starts its score from zero";
+    EXPECT_EQ(lc.currentScore, roundScore);  // the revival handed nothing over twice
 }
 
 TEST_F(RoundEndTest, NextConfirmsUnlocksTheNextStorySongAndOpensItThroughTheStartRoutine) {
@@ -348,30 +367,6 @@ TEST_F(RoundEndTest, NextConfirmsUnlocksTheNextStorySongAndOpensItThroughTheStar
 }  // namespace
 }  // namespace nf::test
 
-namespace nf::test {
-namespace {
-
-TEST_F(RoundEndTest, OnGameOverEscapeGoesHomeAndEnterReplays) {
-    struct Case {
-        const char* key;
-        const char* scene;
-    };
-    for (const Case& c : {Case{"escape", "LevelSelect2"}, Case{"return", "Game"}}) {
-        SCOPED_TRACE(c.key);
-        GameConstants::NUMREVIVAL = 0;
-        LoseAt(30.0f);
-        NoBoosterLeft();
-        ASSERT_EQ(gc->gameUI->screen, GameUI::Screen::GameOver);
-        Handle<GameController> old = gc;
-        h->PressKey(c.key);
-        EXPECT_GE(SecondsUntil([&] { return !old.alive(); }, 60 * 5), 0.0f);
-        EXPECT_EQ(SceneManager::activeSceneName(), c.scene);
-        SetUp();
-    }
-}
-
-}  // namespace
-}  // namespace nf::test
 
 namespace nf::test {
 namespace {

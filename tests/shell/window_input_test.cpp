@@ -6,11 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/sdl_test_support.hpp"
-#include "gameplay/round_fixture.hpp"
-#include "shell/window_driver.hpp"
-#include "platform/setup.hpp"
-#include "shell/game_app.hpp"
+#include "shell/window_round_fixture.hpp"
 
 namespace nf::test {
 namespace {
@@ -24,47 +20,20 @@ std::string SizeName(const ::testing::TestParamInfo<WindowSize>& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 }
 
-class WindowInputTest : public RoundTest, public ::testing::WithParamInterface<WindowSize> {
+class WindowInputTest : public WindowRoundFixture, public ::testing::WithParamInterface<WindowSize> {
 protected:
-    void TearDown() override {
-        driver.reset();
-        gc = nullptr;
-        app.reset();
-        platform::Uninstall();
-        RoundTest::TearDown();
-    }
-
     // The player's app in a window of the test's size, on the play scene with this chart.
     void Open(const music::LevelData& chart) {
-        h.reset();   // the app has its own engine
         LevelController& lc = *LevelController::ins();
         Song s;
         s.id = s.fileId = s.songName = "bot-song";
         lc.listSong = {s};
         lc.currentSongId = 0;
-        game::PlayerAppOptions o;
-        o.app = HiddenTestWindow();
-        o.app.window.windowWidth = GetParam().w;
-        o.app.window.windowHeight = GetParam().h;
-        o.scene = "Game";
-        o.setup = {};   // analytics in memory
-        std::string error;
-        int code = 0;
-        app = game::OpenPlayerApp(o, &error, &code);
-        if (!app && code == 3) GTEST_SKIP() << error;
-        ASSERT_NE(app, nullptr) << error;
-        gc = FindObjectOfType<GameController>();
-        ASSERT_NE(gc, nullptr);
-        gc->musicController = std::make_shared<VirtualRoundMusic>();
-        gc->musicController->presetChart = chart;
-        driver = std::make_unique<WindowDriver>(*app, *gc, 1.0f / 60.0f);
+        OpenApp(chart, GetParam().w, GetParam().h);
+        if (HasFatalFailure() || IsSkipped()) return;
         ASSERT_EQ(driver->WindowSize(), glm::ivec2(GetParam().w, GetParam().h));
-        for (int i = 0; i < 600 && !gc->isPlaying(); ++i) driver->Step();
-        ASSERT_TRUE(gc->isPlaying());
+        StepUntilPlayingInWindow();
     }
-
-    std::unique_ptr<SdlApp> app;
-    std::unique_ptr<WindowDriver> driver;
 };
 
 struct Press {
