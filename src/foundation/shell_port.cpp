@@ -21,6 +21,11 @@ IShellPort*& ShellPort::Slot() {
     return port;
 }
 
+IShellPort*& ShellPort::AppShell() {
+    static IShellPort* port = nullptr;
+    return port;
+}
+
 NF_REGISTER_RESET("foundation.shell_port", [] { ShellPort::Set(nullptr); });
 
 void ShellPort::ShowToast(const std::string& text) {

@@ -36,11 +36,14 @@ public:
     virtual bool IsOverlayShown() { return false; }
 };
 
-// The registered port; every call forwards to it.
+// The registered port; every call forwards to it. The app's shell registers once with the
+// rest of the game's registration and stays across process-state resets (like the component
+// registry); Set puts a port in its place until the next reset (tests, tools).
 class ShellPort {
 public:
-    static IShellPort* Get() { return Slot(); }
+    static IShellPort* Get() { return Slot() ? Slot() : AppShell(); }
     static void Set(IShellPort* port) { Slot() = port; }
+    static void SetAppShell(IShellPort* port) { AppShell() = port; }
 
     static void ShowToast(const std::string& text);
     static bool ShowPopup(const std::string& title, const std::string& text, const std::string& button,
@@ -56,6 +59,7 @@ public:
 
 private:
     static IShellPort*& Slot();
+    static IShellPort*& AppShell();
 };
 
 }  // namespace nf

@@ -4,7 +4,7 @@
 #include "engine/core/log.hpp"
 #include "foundation/game_constants.hpp"
 #include "foundation/level_controller.hpp"
-#include "shell/toast_manager.hpp"
+#include "foundation/shell_port.hpp"
 #include "foundation/shell_port.hpp"
 #include "music/audio_manager.hpp"
 #include "platform/analytics.hpp"
@@ -128,7 +128,7 @@ void ModeSelectController::OnClickStartStoryMode() {
         return;
     }
     net->checkNetwork([go](bool connected) {
-        if (!connected) ToastManager::showToast("Network is not available, please try again later!");
+        if (!connected) ShellPort::ShowToast("Network is not available, please try again later!");
         else go();
     });
 }
@@ -147,8 +147,8 @@ void ModeSelectController::OnClickTryWeekWithAds() {
             analytics::Analytics::Design(lc->gameMode == GameMode::StoryModeNoteUp ? "WeekSelect:NoteUpTryWeek:" + week
                                                                                    : "WeekSelect:TryWeek:" + week);
         },
-        [] { ToastManager::showToast("No ads! Please try again later!"); },
-        [] { ToastManager::showToast("You skip ads! Finish ads to unlock character!"); }, true);
+        [] { ShellPort::ShowToast("No ads! Please try again later!"); },
+        [] { ShellPort::ShowToast("You skip ads! Finish ads to unlock character!"); }, true);
 }
 
 // --- SelectCharacterController -------------------------------------------------------------

@@ -11,7 +11,7 @@ ShellBridge& ShellBridge::Instance() {
     return port;
 }
 
-void ShellBridge::Register() { ShellPort::Set(&Instance()); }
+void ShellBridge::Register() { ShellPort::SetAppShell(&Instance()); }
 
 void ShellBridge::ShowToast(const std::string& text) { ToastManager::Instance().showToast(text); }
 

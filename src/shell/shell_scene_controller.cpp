@@ -4,7 +4,7 @@
 #include "foundation/asset_delivery_download.hpp"
 #include "foundation/level_controller.hpp"
 #include "foundation/player_notice.hpp"
-#include "shell/toast_manager.hpp"
+#include "foundation/shell_port.hpp"
 #include "foundation/shell_port.hpp"
 #include "music/audio_manager.hpp"
 
@@ -22,7 +22,7 @@ bool ShellSceneController::LoadScene(const std::string& name) {
     if (!SceneManager::SceneExists(name)) {
         Debug::LogError("Scene \"" + name + "\" is not in the game; the screen stays");
         changingScene_ = false;
-        ToastManager::showToast(kSceneMissingToast);
+        ShellPort::ShowToast(kSceneMissingToast);
         return false;
     }
     ShellPort::StartSceneLoading();
@@ -53,7 +53,7 @@ Coroutine ShellSceneController::StartGameRoutine(Song song, GameMode mode, int d
             co_yield WaitForFixedUpdate{};
         }
         if (!loader->HasLoadedMap()) {
-            ToastManager::showToast("Load asset fail, please try again!");
+            ShellPort::ShowToast("Load asset fail, please try again!");
             ShellPort::EndSceneLoading();
             SceneManager::ReloadActiveScene();
             co_return;
@@ -62,7 +62,7 @@ Coroutine ShellSceneController::StartGameRoutine(Song song, GameMode mode, int d
     const std::string scene = LevelController::GetSceneGameName();
     if (!SceneManager::SceneExists(scene)) {
         Debug::LogError("Scene \"" + scene + "\" is not in the game; the screen stays");
-        ToastManager::showToast(kSceneMissingToast);
+        ShellPort::ShowToast(kSceneMissingToast);
         ShellPort::EndSceneLoading();
         SceneManager::ReloadActiveScene();
         co_return;

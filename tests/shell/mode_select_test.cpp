@@ -6,7 +6,7 @@
 
 #include "engine/core/object.hpp"
 #include "foundation/asset_delivery_download.hpp"
-#include "shell/toast_manager.hpp"
+#include "shell/toasts.hpp"
 #include "gameplay/map_data.hpp"
 #include "platform/asset_pack_service.hpp"
 #include "services/ads_manager.hpp"
@@ -86,8 +86,10 @@ TEST_F(ModeSelectTest, MissingPackToastsReloadsAndTheNextTapWorks) {
     Open(1).OnClickStartStoryMode();
     h->Step(5);
     EXPECT_TRUE(h->log.contains(std::string("Couldn't load pack ") + kPackWeekId + " : PackUnavailable"));
-    ASSERT_FALSE(ToastManager::shown().empty());
-    EXPECT_EQ(ToastManager::shown().back(), "Load asset fail, please try again!");
+    std::vector<std::string> toasts;
+    for (shell::Toast* t : FindObjectsOfType<shell::Toast>())
+        if (t->gameObject()->activeInHierarchy()) toasts.push_back(t->infoText);
+    EXPECT_EQ(toasts, std::vector<std::string>{"Load asset fail, please try again!"});
     EXPECT_FALSE(SceneLoadingShown());
     EXPECT_EQ(SceneManager::activeSceneName(), "ModeSelect2");
     ModeSelectController* fresh = FindObjectOfType<ModeSelectController>();

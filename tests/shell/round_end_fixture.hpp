@@ -1,17 +1,17 @@
 #pragma once
-// A free-play round whose end is met as the player meets it: the shell's overlay stand-ins,
+// A free-play round whose end is met as the player meets it: a recording shell port,
 // scripted adverts, and the scenes a way out of the round can load.
-#include "shell/shell_stand_ins.hpp"
-#include "shell/alpha_loading.hpp"
+#include <optional>
+
 #include "foundation/game_static.hpp"
 #include "foundation/player_profile_prefs.hpp"
-#include "shell/scene_loading.hpp"
 #include "gameplay/game_over_controller.hpp"
 #include "gameplay/result_screens.hpp"
 #include "gameplay/revive_screens.hpp"
 #include "support/bot_driver.hpp"
 #include "gameplay/round_fixture.hpp"
 #include "services/ads_manager.hpp"
+#include "support/recording_shell_port.hpp"
 
 
 namespace nf::test {
@@ -22,10 +22,11 @@ using Ads = ScriptedAdsManager;
 class RoundEndTest : public RoundTest {
 protected:
     Ads* ads = nullptr;
+    std::optional<RecordingShellPort> shell;   // what the round asks of the overlays
 
     void SetUp() override {
         RoundTest::SetUp();
-        ShellStandIns::Register();   // the round's overlay calls reach the shell's stand-ins
+        shell.emplace();
         auto scripted = std::make_unique<Ads>();
         ads = scripted.get();
         AdsManager::SetInstance(std::move(scripted));

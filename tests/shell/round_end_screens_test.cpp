@@ -81,10 +81,10 @@ TEST_F(RoundEndTest, AFailedOrSkippedRevivalAdvertEndsTheRoundAndDropsTheOverlay
         PlayerProfilePrefs::SetGamePlayCount(10);
         LoseAt(30.0f);
         ads->rewarded = outcome;
-        AlphaLoading::StartLoading(0.2f);
+        ShellPort::StartLoading(0.2f);
         Replay().PressShownButton();
         EXPECT_EQ(gc->gameUI->screen, GameUI::Screen::GameOver);
-        EXPECT_FALSE(AlphaLoading::isShown());
+        EXPECT_FALSE(shell->overlayShown);
         SetUp();
     }
 }
@@ -145,8 +145,8 @@ TEST_F(RoundEndTest, EveryWayOutLoadsASceneWithinFiveSecondsWithTheOverlayDown) 
             EXPECT_LE(seconds, 5.0f);
             EXPECT_EQ(SceneManager::activeSceneName(), way == Way::Replay ? "Game" : "LevelSelect2");
             h->Step(1);
-            EXPECT_FALSE(SceneLoading::isShown());
-            EXPECT_FALSE(AlphaLoading::isShown());
+            EXPECT_FALSE(shell->sceneLoadingShown);
+            EXPECT_FALSE(shell->overlayShown);
             SetUp();
         }
     }
@@ -230,7 +230,7 @@ TEST_F(RoundEndTest, KeysPressTheButtonOfTheScreenShown) {
                 Unlock("one");
                 Unlock("two");
                 FinishSong();
-                if (c.at == At::ResultUnderOverlay) AlphaLoading::StartLoading(0.2f);
+                if (c.at == At::ResultUnderOverlay) ShellPort::StartLoading(0.2f);
                 break;
             case At::ResultStory:
             case At::WeekClear:
@@ -271,7 +271,7 @@ TEST_F(RoundEndTest, NoKeyPressesAButtonUnderTheLoadingOverlay) {
     PlayerProfilePrefs::SetGamePlayCount(10);
     Load(MakeChart(Singles(4, 30.0f, 0.5f)));
     StepUntilPlaying();
-    AlphaLoading::StartLoading(0.2f);
+    ShellPort::StartLoading(0.2f);
     h->PressKey("escape");
     h->Step(3);
     EXPECT_FALSE(Active(gc->gameUI->gPausePanel));

@@ -134,8 +134,8 @@ TEST_F(WaysOutTest, EachWayLoadsItsSceneWithinFiveSecondsWithTheOverlayDown) {
                 ASSERT_NE(next, nullptr);
                 EXPECT_EQ(next->songID, c.nextSong);
             }
-            EXPECT_FALSE(SceneLoading::isShown());
-            EXPECT_FALSE(AlphaLoading::isShown());
+            EXPECT_FALSE(shell->sceneLoadingShown);
+            EXPECT_FALSE(shell->overlayShown);
             SetUp();
         }
     }
@@ -155,8 +155,8 @@ TEST_F(WaysOutTest, ABoosterPanelWithoutAnAnswerStartsTheReplayAtItsTimeLimit) {
     const float seconds = SecondsUntil([&] { return !old.alive(); }, 60 * 40);
     EXPECT_NEAR(seconds, GameController::kBoostOfferLimitSeconds, 1.0f);
     h->Step(2);
-    EXPECT_FALSE(SceneLoading::isShown());
-    EXPECT_FALSE(AlphaLoading::isShown());
+    EXPECT_FALSE(shell->sceneLoadingShown);
+    EXPECT_FALSE(shell->overlayShown);
 }
 
 // The price of 3 adverts: each watched one is stored and takes the player to the song; the
