@@ -30,8 +30,7 @@ protected:
         auto scripted = std::make_unique<Ads>();
         ads = scripted.get();
         AdsManager::SetInstance(std::move(scripted));
-        for (const char* name : {"Home", "LevelSelect2", "week-event"})
-            SceneManager::RegisterScene(name, [n = std::string(name)] { SceneObject::Create(n + "Marker"); });
+        UseMarkerScenes();
     }
 
     // A free-play round that plays, then loses at the music time.
