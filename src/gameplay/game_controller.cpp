@@ -67,8 +67,6 @@ constexpr float REVIVAL_RESTART_DELAY = 0.5f;
 constexpr float END_ANIMATIONS_DELAY = 1.0f;
 constexpr float SCENE_CHANGE_DELAY = 0.6f;
 constexpr float GO_HOME_DELAY = 1.0f;
-// Seconds the way out waits for an interstitial's close before it goes on without it.
-constexpr float ADVERT_CLOSE_TIMEOUT = 2.5f;
 constexpr const char* CONFIRM_SOUND = "confirmMenu";
 // The popup of a song whose week pack is not held (or lacks its stage).
 constexpr const char* PACK_FAILED_TITLE = "ERROR";
@@ -322,6 +320,7 @@ void GameController::FailRound(const std::string& reason) {
     gameState = GameState::PRE_GAME_OVER;
     isReady = true;
     if (musicController) musicController->PauseMusic();
+    PlayerNotice::Get().CloseLoadingOverlay();   // the player sees the error, not a loading screen
     if (gameUI) gameUI->ShowRoundError(roundError);
 }
 
@@ -502,6 +501,7 @@ Coroutine GameController::LoadMapData(Song song) {
     if (mapData) baseMapScale = mapScale = mapData->transform()->localScale().x;
     ComputeDistanceMoving();
     resetSpeed();
+    ShellPort::EndSceneLoading();   // the round is ready to show
     if (!mapData || mapData->listStartAnimation.empty()) {
         OnStartAnimationsDone();
     } else {
@@ -876,7 +876,7 @@ void GameController::AfterInterstitial(std::function<void()> next) {
             }
             GameController* gc = self.get();
             if (!gc) return;
-            gc->StartCoroutine(DelayedCall::InvokeAfterDelay(ADVERT_CLOSE_TIMEOUT, [goOn, pending] {
+            gc->StartCoroutine(DelayedCall::InvokeAfterDelay(kAdvertCloseSeconds, [goOn, pending] {
                 if (!*pending) return;
                 Debug::LogWarning("The advert did not close in time; going on without it");
                 goOn();

@@ -1,5 +1,7 @@
 #include "gameplay/scene_controller.hpp"
 
+#include <algorithm>
+
 #include "engine/core/log.hpp"
 #include "engine/core/process_state.hpp"
 #include "engine/store/prefs.hpp"
@@ -101,11 +103,17 @@ Coroutine SceneController::AdvertGate() {
     auto allow = [op] {
         if (op) op->allowSceneActivation = true;
     };
+    // No answer at all: kAdvertWaitSeconds; a shown advert: kAdvertCloseSeconds from its start.
+    auto deadline = std::make_shared<float>(Time::realtimeSinceStartup + kAdvertWaitSeconds);
     AdsManager::ins().ShowAdsAndLoading(
-        false, [allow](bool shown) { if (!shown) allow(); }, [allow] { allow(); });
-    const float deadline = Time::realtimeSinceStartup + kAdvertWaitSeconds;
+        false,
+        [allow, deadline](bool shown) {
+            if (!shown) allow();
+            else *deadline = std::min(*deadline, Time::realtimeSinceStartup + kAdvertCloseSeconds);
+        },
+        [allow] { allow(); });
     std::function<bool()> released = [op, deadline] {
-        return !op || op->allowSceneActivation || Time::realtimeSinceStartup >= deadline;
+        return !op || op->allowSceneActivation || Time::realtimeSinceStartup >= *deadline;
     };
     co_yield WaitUntil{released};
     if (op && !op->allowSceneActivation) {

@@ -15,7 +15,8 @@
 //   screen stays usable.
 // - The advert gate and the pack wait are both bounded (kAdvertWaitSeconds,
 //   kPackWaitSeconds): an advert or pack loader that never answers lets the change go on
-//   (advert) or fails it like a missing pack (pack).
+//   (advert) or fails it like a missing pack (pack). A shown advert whose close never comes
+//   holds the change kAdvertCloseSeconds at most, as on the round's ways out.
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,8 @@ public:
     static constexpr const char* kPackFailToast = "Load asset fail, please try again!";
     static constexpr const char* kServerSongLog = "This song is load from server ";
     static constexpr float kAdvertWaitSeconds = 60.0f;
+    // Seconds a change waits for a shown interstitial's close before it goes on without it.
+    static constexpr float kAdvertCloseSeconds = 2.5f;
     static constexpr float kPackWaitSeconds = 300.0f;
 
     std::vector<Handle<DoTrigger>> listTrigger;

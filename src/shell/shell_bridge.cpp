@@ -13,7 +13,10 @@ ShellBridge& ShellBridge::Instance() {
 
 void ShellBridge::Register() { ShellPort::SetAppShell(&Instance()); }
 
-void ShellBridge::ShowToast(const std::string& text) { ToastManager::Instance().showToast(text); }
+void ShellBridge::ShowToast(const std::string& text) {
+    ToastHolder::EnsureInstance();   // a scene without a holder still shows the player's toasts
+    ToastManager::Instance().showToast(text);
+}
 
 void ShellBridge::StartLoading(float seconds) { AlphaLoading::Instance()->StartLoading(seconds); }
 

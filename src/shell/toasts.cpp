@@ -22,6 +22,23 @@ NF_REGISTER_RESET("shell.toasts", [] {
     ToastHolder::Instance = {};
 });
 
+ToastHolder* ToastHolder::EnsureInstance() {
+    if (Instance) return Instance.get();
+    SceneObject* made = nullptr;
+    if (SceneObject* tpl = Resources::Load<SceneObject>(kShellTemplate)) made = Instantiate(tpl);
+    ToastHolder* holder = made ? made->GetComponentInChildren<ToastHolder>(true) : nullptr;
+    if (!holder) {
+        Debug::LogError(std::string("Toasts: the template \"") + kShellTemplate +
+                        "\" is missing or has no toast holder; using a bare one");
+        if (made) Destroy(made);
+        made = SceneObject::CreateUI(kShellTemplate);
+        holder = made->AddComponent<ToastHolder>();
+    }
+    DontDestroyOnLoad(made);
+    Instance = holder;
+    return holder;
+}
+
 void Toast::VisitFields(FieldVisitor& v, Toast& self) {
     v.field("infoText", self.infoText);
     v.field("startPosition", self.startPosition);

@@ -20,9 +20,16 @@ namespace nf::shell {
 
 class ToastHolder : public MonoBehaviour {
 public:
+    // The shell's own holder, kept across scene changes, for scenes that carry none.
+    static constexpr const char* kShellTemplate = "ToastCanvas";
+
     static inline Handle<ToastHolder> Instance;
     static void VisitFields(FieldVisitor&, ToastHolder&) {}
     void Awake() override { Instance = this; }
+
+    // The holder that woke last, else the shell's own, made from kShellTemplate (a bare one,
+    // with an error line, when the template is missing or carries no holder).
+    static ToastHolder* EnsureInstance();
 };
 
 class ToastCache {

@@ -3,6 +3,8 @@
 // scene waits loaded.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/object.hpp"
 #include "foundation/game_constants.hpp"
 #include "foundation/player_profile_prefs.hpp"
@@ -79,12 +81,15 @@ TEST_F(HomeFlowTest, LaterOpeningInTheRunSkipsAdvertAndCount) {
     ASSERT_TRUE(StepUntilScene("ModeSelect2"));
     FindObjectOfType<ModeSelectController>()->OnClickHome();
     ASSERT_TRUE(StepUntilScene("Home"));
+    ASSERT_NE(shell::SceneLoading::Current(), nullptr);
+    // The screen's short hide at 60 frames a second, after a few frames of loading.
+    const int hideFrames = static_cast<int>(std::ceil(shell::SceneLoading::Current()->animTime * 60.0f));
     int frames = 0;
     while (SceneLoadingShown() && frames < 600) {
         h->Step();
         ++frames;
     }
-    EXPECT_LT(frames, 10) << "no advert wait on a later opening";
+    EXPECT_LT(frames, 10 + hideFrames) << "no advert wait on a later opening";
     EXPECT_EQ(PlayerProfilePrefs::GetGamePlayCount(), 1);
     EXPECT_EQ(AdsManager::ins().appOpenLoadRequests, 1);
 }

@@ -90,7 +90,7 @@ TEST_F(ModeSelectTest, MissingPackToastsReloadsAndTheNextTapWorks) {
     for (shell::Toast* t : FindObjectsOfType<shell::Toast>())
         if (t->gameObject()->activeInHierarchy()) toasts.push_back(t->infoText);
     EXPECT_EQ(toasts, std::vector<std::string>{"Load asset fail, please try again!"});
-    EXPECT_FALSE(SceneLoadingShown());
+    EXPECT_TRUE(StepUntilOverlayHidden(30)) << "the loading screen hides a moment after the failure";
     EXPECT_EQ(SceneManager::activeSceneName(), "ModeSelect2");
     ModeSelectController* fresh = FindObjectOfType<ModeSelectController>();
     ASSERT_NE(fresh, nullptr);

@@ -14,6 +14,7 @@
 #include "foundation/singleton.hpp"
 #include "foundation/shell_port.hpp"
 #include "shell/shell_bridge.hpp"
+#include "support/recording_shell_port.hpp"
 #include "gameplay/boost_effect_state.hpp"
 #include "gameplay/game_controller.hpp"
 #include "gameplay/lucky_item_manager.hpp"
@@ -48,7 +49,9 @@ TEST(ProcessState, OneCallPutsEveryRunChangedStaticBack) {
     ProcessState::ResetAll();
     const float boxSize = GameConstants::BOX_SIZE;
     const float noteDelay = GameConstants::NOTE_DELAY_TIME;
+    RecordingShellPort testPort;   // a port a test puts in place of the app's shell
     DirtyEverything();
+    ASSERT_EQ(ShellPort::Get(), &testPort);
     ProcessState::ResetAll();
     EXPECT_EQ(GameConstants::BOX_SIZE, boxSize);
     EXPECT_EQ(GameConstants::NOTE_DELAY_TIME, noteDelay);
@@ -60,7 +63,7 @@ TEST(ProcessState, OneCallPutsEveryRunChangedStaticBack) {
     EXPECT_FALSE(GameStatic::listSongReload);
     EXPECT_TRUE(PlayerProfilePrefs::isFirstHomeVisit);
     EXPECT_TRUE(ListSongController::listSongIds.empty());
-    EXPECT_EQ(ShellPort::Get(), nullptr);
+    EXPECT_EQ(ShellPort::Get(), &shell::ShellBridge::Instance()) << "the test's port goes, the app's shell stays";
     EXPECT_EQ(LevelController::ins(), nullptr);
     EXPECT_TRUE(GameActivityCenter::Instance().pending.empty());
     EXPECT_EQ(Lost().Id(), "Lost-1") << "activities are numbered from 1 again";

@@ -323,8 +323,11 @@ TEST_F(RoundEndTest, ALostRoundRevivedAndWonGoesOnToTheNextSongInAFreshScene) {
     EXPECT_TRUE(Result().isShown);
     Handle<GameController> old = gc;
     gc->OnBtnNextClick();
-    h->Step(3);
-    EXPECT_FALSE(old.alive());
+    // The revival handed nothing over twice (the free-play song after it starts from zero).
+    EXPECT_EQ(lc.currentScore, roundScore);
+    // The next song starts behind the loading screen after its short delay.
+    ASSERT_GE(SecondsUntil([&] { return !old.alive(); }, 60 * 5), 0.0f);
+    h->Step(2);
     GameController* next = FindObjectOfType<GameController>();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->songID, "second-song");
@@ -337,7 +340,6 @@ TEST_F(RoundEndTest, ALostRoundRevivedAndWonGoesOnToTheNextSongInAFreshScene) {
     }
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(lost, 0);
-    EXPECT_EQ(lc.currentScore, roundScore);  // the revival handed nothing over twice
 }
 
 TEST_F(RoundEndTest, NextConfirmsUnlocksTheNextStorySongAndOpensItThroughTheStartRoutine) {

@@ -53,6 +53,11 @@ protected:
         for (int i = 0; i < frames && SceneManager::activeSceneName() != scene; ++i) Step();
         return SceneManager::activeSceneName() == scene;
     }
+    // Steps until the scene loading screen has hidden (at most `frames`).
+    bool StepUntilLoadingHidden(int frames = 600) {
+        for (int i = 0; i < frames && SceneLoadingShown(); ++i) Step();
+        return !SceneLoadingShown();
+    }
 
     // A point of the UI canvas (1080 wide reference, origin at the centre, y up) in window pixels.
     glm::vec2 CanvasPixel(glm::vec2 ref) {
@@ -101,6 +106,7 @@ TEST_F(WindowHomeTest, HomeToModeSelectToTheWeekStartByClicks) {
     ASSERT_NE(app, nullptr) << error;
     Context();
     Step(30);
+    ASSERT_TRUE(StepUntilLoadingHidden());
     ASSERT_EQ(SceneManager::activeSceneName(), "Home");
     EXPECT_TRUE(Is(ColourAt({0, -520}), kWarm)) << "the enter button";
     EXPECT_TRUE(Is(ColourAt({-500, 900}), kDeep)) << "the background";
@@ -115,6 +121,7 @@ TEST_F(WindowHomeTest, HomeToModeSelectToTheWeekStartByClicks) {
 
     Click({0, -520});
     ASSERT_TRUE(StepUntil("ModeSelect2"));
+    ASSERT_TRUE(StepUntilLoadingHidden());
     Step(5);
     EXPECT_TRUE(Is(ColourAt({0, 380}), kWarm)) << "the story button";
     app->window().SaveScreenshot((dir / "mode_select.png").string());
